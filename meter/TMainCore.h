@@ -1,0 +1,25 @@
+#pragma once
+
+#include "FrameReceiver.h"
+#include "ModelProfile.h"
+#include "StatusPanels.h"
+
+#include <QObject>
+
+// The widget-free half of the main window: the state and the handlers that need no widget
+// (receive buffer and frame timer, decoders, display state, command frames, recording rules).
+// The window in ui/ owns one, mirrors its state and forwards the user's actions to it.
+class TMainCore : public QObject {
+    Q_OBJECT
+public:
+    explicit TMainCore(const ModelProfile& profile, QObject* parent = nullptr);
+
+    const ModelProfile& Profile() const { return FProfile; }
+    StatusPanels& Panels() { return FPanels; }
+    FrameReceiver& Receiver() { return FReceiver; }
+
+private:
+    const ModelProfile& FProfile;
+    StatusPanels FPanels;
+    FrameReceiver FReceiver;
+};

@@ -1,0 +1,90 @@
+#include "ModelProfile.h"
+#include "TMainFrm.h"
+
+#include <QLabel>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList ToolBarNames(TMainFrm& w) {
+    QStringList names;
+    auto* bar = w.findChild<QToolBar*>("dxToolBar");
+    for (QAction* a : bar->actions())
+        if (QWidget* widget = bar->widgetForAction(a); widget && qobject_cast<QToolButton*>(widget))
+            names << widget->objectName();
+    return names;
+}
+
+struct CaptionCase {
+    MeterModel model;
+    const char* caption;
+    bool hasPeak;
+    int ribbonTabs;
+};
+
+class MainWindowModelTest : public ::testing::TestWithParam<CaptionCase> {};
+
+TEST_P(MainWindowModelTest, CaptionToolbarAndRibbonFollowTheModel) {
+    const CaptionCase c = GetParam();
+    TMainFrm w(ProfileFor(c.model));
+    w.show();
+    EXPECT_EQ(w.windowTitle(), QString::fromUtf8(c.caption));
+
+    QStringList expected{"btnConn", "btnDisConn", "btnContinData", "btnCurentData", "btnHold", "btnHzView"};
+    if (c.hasPeak)
+        expected << "btnPeak";
+    expected << "btnMaxMin" << "btnParameter" << "btnAbout" << "btnHelp" << "btnClose";
+    EXPECT_EQ(ToolBarNames(w), expected);
+
+    auto* ribbon = w.findChild<QTabWidget*>("dxRibbon1");
+    ASSERT_NE(ribbon, nullptr);
+    EXPECT_EQ(ribbon->count(), c.ribbonTabs);
+    EXPECT_EQ(ribbon->currentIndex(), 0);
+    EXPECT_FALSE(ribbon->isTabVisible(5)) << "the device state tab is never shown";
+    EXPECT_EQ(ribbon->tabText(4), "  Read And Delete  ");
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, MainWindowModelTest,
+                         ::testing::Values(CaptionCase{MeterModel::A, "QV560A ", false, 6},
+                                           CaptionCase{MeterModel::B, "QV560B ", true, 6},
+                                           CaptionCase{MeterModel::C, "QV560C", true, 7}));
+
+TEST(MainWindow, StatusBarHasThreeFixedPanelsDirectlyUnderTheRibbon) {
+    TMainFrm w(ProfileFor(MeterModel::C));
+    w.resize(1103, 572);
+    w.show();
+    auto* ribbon = w.findChild<QTabWidget*>("dxRibbon1");
+    auto* status = w.findChild<QStatusBar*>("StatusBar1");
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->parentWidget(), ribbon->parentWidget());
+    EXPECT_EQ(status->geometry().top(), ribbon->geometry().bottom() + 1);
+    for (int i = 0; i < 3; ++i) {
+        auto* panel = status->findChild<QLabel*>(QStringLiteral("StatusBar1Panel%1").arg(i));
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->width(), 150);
+        EXPECT_EQ(panel->font().bold(), i < 2);
+    }
+}
+
+TEST(MainWindow, StatusPanelsMirrorTheCore) {
+    TMainFrm w(ProfileFor(MeterModel::C));
+    w.Core().Panels().SetText(1, "Instruct Send Ok");
+    EXPECT_EQ(w.findChild<QLabel*>("StatusBar1Panel1")->text(), "Instruct Send Ok");
+}
+
+TEST(MainWindow, HidingTabGroupsHidesEveryGroupOfEveryTab) {
+    TMainFrm w(ProfileFor(MeterModel::C));
+    w.show();
+    w.SetShowTabGroups(false);
+    auto* group = w.findChild<QWidget*>("barDP3");
+    ASSERT_NE(group, nullptr);
+    EXPECT_FALSE(group->isVisible());
+    w.SetShowTabGroups(true);
+    EXPECT_TRUE(group->isVisible());
+}
+
+} // namespace

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "ModelProfile.h"
+#include "TMainCore.h"
+
+#include <QMainWindow>
+#include <array>
+
+class QLabel;
+class QSplitter;
+class QStackedWidget;
+class QStatusBar;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+class QWidget;
+
+// The main window: toolbar, ribbon, status bar directly under the ribbon, and the work area with
+// the LCD panel, the record grids and the charts. Logic lives in TMainCore; this class mirrors its
+// state and forwards the user's actions.
+class TMainFrm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TMainFrm(const ModelProfile& profile, QWidget* parent = nullptr);
+    ~TMainFrm() override;
+
+    TMainCore& Core() { return FCore; }
+
+    // Whether the ribbon's tabs show their groups (they follow the link state).
+    void SetShowTabGroups(bool show);
+    bool ShowTabGroups() const { return FShowTabGroups; }
+
+    // Toolbar handlers owned by the window itself.
+    void btnAboutClick();
+    void btnCloseClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void FormDestroy();
+
+    void BuildToolBar();
+    void BuildRibbon();
+    void BuildStatusBar();
+    void BuildWorkArea();
+    QToolButton* AddToolButton(const QString& name, const QString& caption, int group);
+
+    TMainCore FCore;
+    bool FShown = false;
+    bool FShowTabGroups = true;
+
+    QToolBar* dxToolBar = nullptr;
+    QTabWidget* dxRibbon1 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    std::array<QLabel*, 3> FStatusPanels{};
+    QSplitter* cxSplitter1 = nullptr;
+    QSplitter* cxSplitter2 = nullptr;
+    QStackedWidget* cxPageControl1 = nullptr;
+    QStackedWidget* cxPageControl2 = nullptr;
+    QStackedWidget* cxPageControl3 = nullptr;
+    int FLastToolGroup = 0;
+};
