@@ -16,5 +16,19 @@ struct FunctionButton {
     int Tag() const { return 10 * Group; }
 };
 
+// The two button styles of the data module. The live decoder gives the buttons of the current
+// function group the highlight and every other function button the plain style.
+struct FunctionButtonStyle {
+    QString Name;
+    bool SetsFont = false; // the plain style sets nothing: the button looks like any other
+    QString FontFamily;
+    int PixelHeight = 0;
+    bool Bold = false;
+    bool RedText = false;
+};
+
+inline FunctionButtonStyle HighlightButtonStyle() { return {"cxstyl1", true, "Tahoma", 11, true, true}; }
+inline FunctionButtonStyle PlainButtonStyle() { return {"cxstyl2"}; }
+
 // The function buttons a model offers, bar by bar in the order the bars hold them.
 std::vector<FunctionButton> FunctionButtonsFor(MeterModel model);
