@@ -28,7 +28,7 @@ struct FunctionButtonStyle {
 };
 
 inline FunctionButtonStyle HighlightButtonStyle() { return {"cxstyl1", true, "Tahoma", 11, true, true}; }
-inline FunctionButtonStyle PlainButtonStyle() { return {"cxstyl2"}; }
+inline FunctionButtonStyle PlainButtonStyle() { return {"cxstyl2", false, QString(), 0, false, false}; }
 
 // The function buttons a model offers, bar by bar in the order the bars hold them.
 std::vector<FunctionButton> FunctionButtonsFor(MeterModel model);
