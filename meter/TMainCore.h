@@ -1,7 +1,12 @@
 #pragma once
 
+#include "ChartSeries.h"
+#include "CommandFrames.h"
+#include "DisplayLogic.h"
 #include "FrameReceiver.h"
+#include "LcdPanelState.h"
 #include "ModelProfile.h"
+#include "RangeInfo.h"
 #include "StatusPanels.h"
 
 #include <QObject>
@@ -17,9 +22,19 @@ public:
     const ModelProfile& Profile() const { return FProfile; }
     StatusPanels& Panels() { return FPanels; }
     FrameReceiver& Receiver() { return FReceiver; }
+    ChartSeries& Series2() { return FSeries2; } // the record chart's line series
+    LcdPanelState& LcdPanel() { return FLcdPanel; }
+    DisplayLogic& Display() { return FDisplay; }
+    RangeInfo& Ranges() { return FRanges; }
+    CommandFrames& Frames() { return FFrames; }
 
 private:
     const ModelProfile& FProfile;
     StatusPanels FPanels;
     FrameReceiver FReceiver;
+    ChartSeries FSeries2;
+    LcdPanelState FLcdPanel;
+    DisplayLogic FDisplay;
+    RangeInfo FRanges;
+    CommandFrames FFrames;
 };

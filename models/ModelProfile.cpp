@@ -2,41 +2,49 @@
 
 namespace {
 
-const ModelProfile kProfileA{
-    MeterModel::A,
-    {"QV560A", "QV560A ", "QV560A", "1.00", "QV560A.pdf", "Korva 560A The Curent Function Data Record"},
-    {},
-    {100, false},
-    true,
-};
-
-const ModelProfile kProfileB{
-    MeterModel::B,
-    {"QV560B", "QV560B ", "QV560B", "1.00", "QV560B.pdf", "Korva 560B The Curent Function Data Record"},
-    {false, false, false, false, false, true},
-    {100, false},
-    true,
-};
-
-// The QV560C program's application title really is "QV560B": its message boxes carry it.
-const ModelProfile kProfileC{
-    MeterModel::C,
-    {"QV560B", "QV560C", "QV560C", "1.00", "UserManual.pdf", "The Curent Function Data Record"},
-    {true, true, true, true, true, true},
-    {200, true},
-    false,
-};
+ModelProfile MakeProfile(MeterModel model, ModelTexts texts, ModelFeatures features, ReceiveLimit receive,
+                         bool captionOnShow, bool recalledKeepsGroup) {
+    return ModelProfile{model,
+                        std::move(texts),
+                        features,
+                        receive,
+                        captionOnShow,
+                        RangeTableFor(model),
+                        FunctionGroupMapFor(model),
+                        UnitLabelTableFor(model),
+                        UnitTextTableFor(model),
+                        LcdPanelLayoutFor(model),
+                        FunctionButtonsFor(model),
+                        CommandFrameSetFor(model),
+                        recalledKeepsGroup};
+}
 
 } // namespace
 
+// Built on first use, so that no profile depends on the order in which globals are initialised.
 const ModelProfile& ProfileFor(MeterModel model) {
     switch (model) {
-    case MeterModel::A:
-        return kProfileA;
-    case MeterModel::B:
-        return kProfileB;
+    case MeterModel::A: {
+        static const ModelProfile a = MakeProfile(
+            MeterModel::A,
+            {"QV560A", "QV560A ", "QV560A", "1.00", "QV560A.pdf", "Korva 560A The Curent Function Data Record"}, {},
+            {100, false}, true, false);
+        return a;
+    }
+    case MeterModel::B: {
+        static const ModelProfile b = MakeProfile(
+            MeterModel::B,
+            {"QV560B", "QV560B ", "QV560B", "1.00", "QV560B.pdf", "Korva 560B The Curent Function Data Record"},
+            {false, false, false, false, false, true}, {100, false}, true, false);
+        return b;
+    }
     case MeterModel::C:
         break;
     }
-    return kProfileC;
+    // The QV560C program's application title really is "QV560B": its message boxes carry it.
+    static const ModelProfile c =
+        MakeProfile(MeterModel::C,
+                    {"QV560B", "QV560C", "QV560C", "1.00", "UserManual.pdf", "The Curent Function Data Record"},
+                    {true, true, true, true, true, true}, {200, true}, false, true);
+    return c;
 }

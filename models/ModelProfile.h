@@ -1,6 +1,15 @@
 #pragma once
 
+#include "CommandFrameSet.h"
+#include "FunctionButtons.h"
+#include "FunctionGroupMap.h"
+#include "LcdPanelLayout.h"
 #include "MeterModel.h"
+#include "RangeTable.h"
+#include "UnitLabelTable.h"
+#include "UnitTextTable.h"
+
+#include <vector>
 
 // Everything that MeterModel selects, chosen once at start-up.
 struct ModelProfile {
@@ -9,6 +18,17 @@ struct ModelProfile {
     ModelFeatures Features;
     ReceiveLimit Receive;
     bool CaptionOnShow; // the caption is set when the window is first shown, not when it is created
+
+    RangeTable Ranges;
+    FunctionGroupMap Groups;
+    UnitLabelTable UnitLabels;
+    UnitTextTable UnitTexts;
+    LcdPanelLayout Panel;
+    std::vector<FunctionButton> FunctionButtons;
+    CommandFrameSet Frames;
+    // A recalled record leaves the current function group alone (the model keeps FRecalled);
+    // otherwise recalled records change the group like live readings.
+    bool RecalledKeepsGroup;
 };
 
 const ModelProfile& ProfileFor(MeterModel model);

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "MeterModel.h"
+
+#include <bitset>
+#include <vector>
+
+// The command frames of the meter protocol, one per command variant. Function selects one frame
+// per selectable measure code.
+enum class FrameId {
+    Function,
+    AutoRange,
+    ManualRange,
+    HzView,
+    RelativeOn,
+    RelativeOff,
+    MaxMinOn,
+    MaxMinOff,
+    PeakOn,
+    PeakOff,
+    Hold,
+    StreamOn,
+    StreamOff,
+    SaveCurrent,
+    AutoSaveStart,
+    AutoSaveStop,
+    ReadIndex,
+    DeleteIndex,
+    DeleteAll,
+    QueryCount,
+    MemoryState,
+    FreqDuty,
+    SetClock,
+    DeviceInfo,
+};
+
+// How a frame is handed to the link: one Transmit call per byte, or the whole frame in one call.
+enum class SendWay { ByteWise, Block };
+
+// The frames a model carries and how it writes them.
+class CommandFrameSet {
+public:
+    CommandFrameSet(std::bitset<32> functionCodes, std::vector<FrameId> absent, std::vector<FrameId> blockWrites,
+                    bool countQueries)
+        : FFunctionCodes(functionCodes), FAbsent(std::move(absent)), FBlockWrites(std::move(blockWrites)),
+          FCountQueries(countQueries) {}
+
+    // Whether the model has a function frame for the measure code.
+    bool CarriesFunction(int measureCode) const {
+        return measureCode >= 0 && measureCode < 32 && FFunctionCodes.test(static_cast<size_t>(measureCode));
+    }
+    int FunctionFrameCount() const { return static_cast<int>(FFunctionCodes.count()); }
+
+    // Whether the model has the frame at all (Function: any function frame).
+    bool Carries(FrameId frame) const;
+
+    // How the model's handlers write the frame. A frame that is also sent by Read-ALL or the tab
+    // change (QueryCount) is written byte by byte from its button; see SendsCountQueries.
+    SendWay WayOf(FrameId frame) const;
+
+    // Read-ALL and opening the tab "  Read And Delete  " first send QueryCountFrame, in one block.
+    bool SendsCountQueries() const { return FCountQueries; }
+
+private:
+    std::bitset<32> FFunctionCodes;
+    std::vector<FrameId> FAbsent;
+    std::vector<FrameId> FBlockWrites;
+    bool FCountQueries;
+};
+
+CommandFrameSet CommandFrameSetFor(MeterModel model);

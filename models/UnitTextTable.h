@@ -1,0 +1,24 @@
+#pragma once
+
+#include "MeterModel.h"
+#include "TMeasureCode.h"
+
+#include <QString>
+#include <array>
+
+// The unit text stored with a recorded reading (record columns mainUnit and auxUnit).
+class UnitTextTable {
+public:
+    UnitTextTable(const std::array<QString, CodeSlots>& texts, bool clampTexts)
+        : FTexts(texts), FClampTexts(clampTexts) {}
+
+    // The text of a unit code; the empty text outside 0..31. In the model with the 600 A clamp,
+    // codes 12 and 13 name the clamp while the meter is in its clamp functions.
+    QString Text(int unitCode, int measureCode) const;
+
+private:
+    std::array<QString, CodeSlots> FTexts;
+    bool FClampTexts;
+};
+
+UnitTextTable UnitTextTableFor(MeterModel model);
