@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+// The seven-segment font of the LCD panel's value labels. The family name lives here only.
+namespace LcdFont {
+
+inline QString Family() { return QStringLiteral("DSEG7 Classic"); }
+
+// A font of the family with the given character height in pixels.
+inline QFont Make(int pixelHeight, bool bold = false) {
+    QFont f(Family());
+    f.setPixelSize(pixelHeight);
+    f.setBold(bold);
+    f.setStyleHint(QFont::Monospace);
+    return f;
+}
+
+} // namespace LcdFont
