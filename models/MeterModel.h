@@ -36,3 +36,12 @@ struct ReceiveLimit {
     int MaxItems = 200;        // the buffer is "full" above this many items
     bool EmptyWhenFull = true; // true: empty the buffer, then append; false: drop the new block
 };
+
+// How a model decodes and shows live readings, where QV560C differs from QV560A and QV560B.
+struct LiveDecodeVariant {
+    bool PulseOutputLayout;          // measure code 29 has its own frame layout and pages
+    bool EmptyTablesOnMeasureChange; // a new measure code empties the record tables and chart
+    bool SwitchPages;                // ordinary readings show page 0 and the chart's axis labels
+    bool RecordAxisFromRange;        // every ordinary reading sets the record chart's value axis
+    bool RecordAxisFromBar;          // only readings with a bar value set that axis
+};

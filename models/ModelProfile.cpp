@@ -16,7 +16,9 @@ ModelProfile MakeProfile(MeterModel model, ModelTexts texts, ModelFeatures featu
                         LcdPanelLayoutFor(model),
                         FunctionButtonsFor(model),
                         CommandFrameSetFor(model),
-                        recalledKeepsGroup};
+                        recalledKeepsGroup,
+                        model == MeterModel::C ? LiveDecodeVariant{true, true, true, true, false}
+                                               : LiveDecodeVariant{false, false, false, false, true}};
 }
 
 } // namespace

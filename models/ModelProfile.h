@@ -29,6 +29,7 @@ struct ModelProfile {
     // A recalled record leaves the current function group alone (the model keeps FRecalled);
     // otherwise recalled records change the group like live readings.
     bool RecalledKeepsGroup;
+    LiveDecodeVariant Decode;
 };
 
 const ModelProfile& ProfileFor(MeterModel model);
