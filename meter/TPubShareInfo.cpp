@@ -7,10 +7,15 @@
 
 namespace {
 const QString Section = QStringLiteral("sys");
-}
+QString gDefaultFolder;
+} // namespace
+
+void TPubShareInfo::SetDefaultProgramFolder(const QString& folder) { gDefaultFolder = folder; }
 
 TPubShareInfo::TPubShareInfo(const QString& helpFileName, const QString& exeFolder) {
-    QString folder = exeFolder.isEmpty() ? QCoreApplication::applicationDirPath() : exeFolder;
+    QString folder = !exeFolder.isEmpty()        ? exeFolder
+                     : !gDefaultFolder.isEmpty() ? gDefaultFolder
+                                                 : QCoreApplication::applicationDirPath();
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     FexeFilePathName = folder;

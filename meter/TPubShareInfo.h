@@ -19,6 +19,10 @@ public:
     TPubShareInfo(const TPubShareInfo&) = delete;
     TPubShareInfo& operator=(const TPubShareInfo&) = delete;
 
+    // The folder taken for an empty exeFolder instead of the executable's (tests use their own;
+    // empty restores the executable's folder).
+    static void SetDefaultProgramFolder(const QString& folder);
+
     void LoadSettings();
     void ReadSettings(const IniFile* ini);
     void WriteSettings(IniFile* ini);
