@@ -19,9 +19,13 @@ QChar TimeSeparator();
 // The date in the short date format, then, unless hours, minutes and seconds are all zero, one
 // blank and the time in the long time format.
 QString DateTimeText(const QDateTime& value);
+QString DateTimeText(QDate date, QTime time);
 // Reads a text written by DateTimeText (also a date alone). Returns an invalid QDateTime when the
 // text is no date and time.
 QDateTime ParseDateTime(const QString& text);
+// The same, giving the date and the time of day (no time zone work); false when the text is no
+// date and time.
+bool ParseDateAndTime(const QString& text, QDate* date, QTime* time);
 
 // Reads a number with the locale's decimal separator and no group separators. Sets ok.
 double ParseFloat(const QString& text, bool* ok);

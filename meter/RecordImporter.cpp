@@ -121,6 +121,9 @@ void RecordImporter::ImportMainLine(const QStringList& f, bool tabbed) {
         LeftAxis->Automatic = true;
     if (Series2) {
         const int decimals = DecimalsPrefix ? RecordPointLabel::DecimalsOf(value.AsString()) : -1;
-        Series2->AddXY(x, y, RecordPointLabel::Make(t.FieldByName(QStringLiteral("DateTime")).AsDateTime(), decimals));
+        QDate d;
+        QTime time;
+        t.DateAndTimeAt(t.RecNo(), t.FieldIndex(QStringLiteral("DateTime")), &d, &time);
+        Series2->AddXY(x, y, RecordPointLabel::Make(d, time, decimals));
     }
 }

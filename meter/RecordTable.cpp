@@ -193,6 +193,15 @@ QDateTime RecordTable::DateTimeAt(int row, int column) const {
     return v == NullNumber ? QDateTime() : UnpackDateTime(v);
 }
 
+bool RecordTable::DateAndTimeAt(int row, int column, QDate* date, QTime* time) const {
+    const qint64 v = FColumns.at(static_cast<size_t>(column)).Numbers.at(static_cast<size_t>(row));
+    if (v == NullNumber)
+        return false;
+    *date = QDate::fromJulianDay(v / MsPerDay);
+    *time = QTime::fromMSecsSinceStartOfDay(static_cast<int>(v % MsPerDay));
+    return true;
+}
+
 QString RecordTable::TextAt(int row, int column) const {
     const Column& c = FColumns.at(static_cast<size_t>(column));
     const std::uint32_t at = c.Offsets.at(static_cast<size_t>(row));
@@ -208,8 +217,12 @@ QString RecordTable::DisplayText(int row, int column) const {
     switch (FFields[static_cast<size_t>(column)].Type) {
     case FieldType::Integer:
         return QString::number(IntegerAt(row, column));
-    case FieldType::DateTime:
-        return LocaleFormats::DateTimeText(DateTimeAt(row, column));
+    case FieldType::DateTime: {
+        QDate d;
+        QTime t;
+        DateAndTimeAt(row, column, &d, &t);
+        return LocaleFormats::DateTimeText(d, t);
+    }
     case FieldType::String:
         break;
     }
@@ -268,6 +281,18 @@ void RecordTable::SetDateTime(int column, const QDateTime& value) {
                                .arg(Name(), FFields[static_cast<size_t>(column)].Name));
 }
 
+void RecordTable::SetDateAndTime(int column, QDate date, QTime time) {
+    CheckCurrent();
+    CheckColumn(column);
+    if (FFields[static_cast<size_t>(column)].Type != FieldType::DateTime || !date.isValid()) {
+        SetDateTime(column, QDateTime(date, time));
+        return;
+    }
+    FColumns[static_cast<size_t>(column)].Numbers[static_cast<size_t>(FCurrent)] =
+        date.toJulianDay() * MsPerDay + (time.isValid() ? time.msecsSinceStartOfDay() : 0);
+    CellChanged(FCurrent, column);
+}
+
 void RecordTable::SetText(int column, const QString& value) {
     CheckCurrent();
     CheckColumn(column);
@@ -286,10 +311,11 @@ void RecordTable::SetText(int column, const QString& value) {
         return;
     }
     case FieldType::DateTime: {
-        const QDateTime v = LocaleFormats::ParseDateTime(value);
-        if (!v.isValid())
+        QDate d;
+        QTime t;
+        if (!LocaleFormats::ParseDateAndTime(value, &d, &t))
             throw RecordTableError(QStringLiteral("'%1' is not a valid date and time").arg(value));
-        SetDateTime(column, v);
+        SetDateAndTime(column, d, t);
         return;
     }
     case FieldType::String:

@@ -72,6 +72,8 @@ public:
     qint64 IntegerAt(int row, int column) const;     // Integer column; 0 when empty
     QDateTime DateTimeAt(int row, int column) const; // DateTime column; invalid when empty
     QString TextAt(int row, int column) const;       // String column; empty when empty
+    // DateTime column as date and time of day (no time zone work); false when empty.
+    bool DateAndTimeAt(int row, int column, QDate* date, QTime* time) const;
     // The value as text: Integer in decimal, DateTime as LocaleFormats::DateTimeText, the text;
     // empty when the column is empty.
     QString DisplayText(int row, int column) const;
@@ -81,6 +83,7 @@ public:
     void SetNull(int column);
     void SetInteger(int column, qint64 value);
     void SetDateTime(int column, const QDateTime& value);
+    void SetDateAndTime(int column, QDate date, QTime time);
     // Converts the text to the column's type; throws RecordTableError when it does not convert.
     void SetText(int column, const QString& value);
 

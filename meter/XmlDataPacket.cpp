@@ -53,9 +53,9 @@ QByteArray XmlDataPacket::Escape(const QString& value) {
     return out;
 }
 
-QByteArray XmlDataPacket::DateTimeValue(const QDateTime& value) {
-    const QDate d = value.date();
-    const QTime t = value.time();
+QByteArray XmlDataPacket::DateTimeValue(const QDateTime& value) { return DateTimeValue(value.date(), value.time()); }
+
+QByteArray XmlDataPacket::DateTimeValue(QDate d, QTime t) {
     char buf[48];
     if (t.msecsSinceStartOfDay() == 0)
         std::snprintf(buf, sizeof buf, "%04d%02d%02d", d.year(), d.month(), d.day());
@@ -95,14 +95,20 @@ QByteArray XmlDataPacket::Build(const RecordTable& table) {
             if (table.IsNull(r, c))
                 continue;
             const FieldDef& f = table.Fields()[static_cast<size_t>(c)];
-            out += ' ' + Escape(f.Name) + "=\"";
+            out += ' ';
+            out += Escape(f.Name);
+            out += "=\"";
             switch (f.Type) {
             case FieldType::Integer:
                 out += QByteArray::number(table.IntegerAt(r, c));
                 break;
-            case FieldType::DateTime:
-                out += DateTimeValue(table.DateTimeAt(r, c));
+            case FieldType::DateTime: {
+                QDate d;
+                QTime t;
+                table.DateAndTimeAt(r, c, &d, &t);
+                out += DateTimeValue(d, t);
                 break;
+            }
             case FieldType::String:
                 out += Escape(table.TextAt(r, c));
                 break;

@@ -18,4 +18,5 @@ public:
     // Attribute value escaping and the date-time form of the packet.
     static QByteArray Escape(const QString& value);
     static QByteArray DateTimeValue(const class QDateTime& value);
+    static QByteArray DateTimeValue(class QDate date, class QTime time);
 };
