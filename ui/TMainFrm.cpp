@@ -3,6 +3,13 @@
 #include "MessageSeam.h"
 #include "RibbonLayout.h"
 #include "TAboutFrm.h"
+#include "RecordChartData.h"
+#include "TDBGridEh.h"
+#include "TDMFrm.h"
+#include "TGridToolCommands.h"
+#include "TPrintDBGridEh.h"
+#include "TPubShareInfo.h"
+#include "TSetSetParameterFrm.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -54,6 +61,7 @@ TMainFrm::TMainFrm(const ModelProfile& profile, QWidget* parent) : QMainWindow(p
     column->addWidget(dxRibbon1);
     column->addWidget(StatusBar1);
     column->addWidget(cxSplitter1, 1);
+    BuildRecordGrids();
 
     FormCreate();
 }
@@ -67,6 +75,8 @@ void TMainFrm::FormCreate() {
     // The status bar sits directly below the ribbon: BuildWorkArea's column puts it there.
     connect(&FCore.Panels(), &StatusPanels::TextChanged, this,
             [this](int panel, const QString& text) { FStatusPanels.at(size_t(panel))->setText(text); });
+    FPubShareInfo = std::make_unique<TPubShareInfo>(p.Texts.HelpFileName);
+    FPubShareInfo->OnWriteError = [this](const QString& message) { MessageSeam::ShowError(message, this); };
 }
 
 void TMainFrm::FormShow() {
@@ -77,7 +87,9 @@ void TMainFrm::FormShow() {
     cxPageControl3->setCurrentIndex(0);
 }
 
-void TMainFrm::FormDestroy() {}
+void TMainFrm::FormDestroy() {
+    FPubShareInfo.reset(); // writes sys.ini
+}
 
 void TMainFrm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
@@ -120,7 +132,9 @@ void TMainFrm::BuildToolBar() {
     if (FCore.Profile().Features.HasPeak)
         AddToolButton("btnPeak", "Peak", 3)->setIcon(s->standardIcon(QStyle::SP_ArrowUp));
     AddToolButton("btnMaxMin", "Max Min", 3)->setIcon(s->standardIcon(QStyle::SP_TitleBarShadeButton));
-    AddToolButton("btnParameter", "Parameter", 3)->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
+    auto* parameter = AddToolButton("btnParameter", "Parameter", 3);
+    parameter->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
+    connect(parameter, &QToolButton::clicked, this, &TMainFrm::btnParameterClick);
     auto* about = AddToolButton("btnAbout", "About", 4);
     about->setIcon(s->standardIcon(QStyle::SP_MessageBoxInformation));
     connect(about, &QToolButton::clicked, this, &TMainFrm::btnAboutClick);
@@ -237,3 +251,69 @@ void TMainFrm::btnAboutClick() {
 }
 
 void TMainFrm::btnCloseClick() { close(); }
+
+void TMainFrm::btnParameterClick() {
+    if (FPubShareInfo)
+        TSetSetParameterFrm::Execute(*FPubShareInfo, FCore.Profile().Features.HasClockSync, [this] {
+            if (SyncDateTimeHook)
+                SyncDateTimeHook();
+        });
+}
+
+void TMainFrm::BuildRecordGrids() {
+    const ModelProfile& p = FCore.Profile();
+    FDMFrm = new TDMFrm(p.Features.HasPulseOutput, this);
+    FRecordCharts = new RecordChartData(this);
+    PrintDBGridEh1 = new TPrintDBGridEh(this);
+
+    auto addPage = [this](const QString& sheet, TDBGridEh* grid) {
+        QWidget* page = MakePanel(sheet, cxPageControl2);
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(grid);
+        cxPageControl2->addWidget(page);
+    };
+    DBGridEh1 = new TDBGridEh(QStringLiteral("DBGridEh1"));
+    DBGridEh1->SetDataSet(FDMFrm->cds560, TDBGridEh::MainColumns());
+    addPage(QStringLiteral("cxTabSheet3"), DBGridEh1);
+    if (FDMFrm->cds_2) {
+        DBGridEh2 = new TDBGridEh(QStringLiteral("DBGridEh2"));
+        DBGridEh2->SetDataSet(FDMFrm->cds_2, TDBGridEh::PulseColumns());
+        addPage(QStringLiteral("cxTabSheet4"), DBGridEh2);
+    }
+
+    FGridTool = new TGridToolCommands(p, *FDMFrm, *FRecordCharts, this);
+    FGridTool->cxPageControl2 = cxPageControl2;
+    FGridTool->cxPageControl3 = cxPageControl3;
+    FGridTool->DBGridEh1 = DBGridEh1;
+    FGridTool->DBGridEh2 = DBGridEh2;
+    FGridTool->PrintDBGridEh1 = PrintDBGridEh1;
+    // The stream commands run as if their toolbar buttons were clicked.
+    FGridTool->btnCurentDataClick = [this] {
+        if (auto* b = findChild<QToolButton*>(QStringLiteral("btnCurentData")))
+            b->click();
+    };
+    FGridTool->btnContinDataClick = [this] {
+        if (auto* b = findChild<QToolButton*>(QStringLiteral("btnContinData")))
+            b->click();
+    };
+
+    auto* tool = findChild<QWidget*>(QStringLiteral("pnlGridTool"));
+    const struct {
+        const char* name;
+        const char* caption;
+        void (TGridToolCommands::*handler)();
+    } buttons[] = {{"spBtnClearGrid", "Clear All Record", &TGridToolCommands::spBtnClearGridClick},
+                   {"sbBtnSave", "Save", &TGridToolCommands::sbBtnSaveClick},
+                   {"spBtnImport", "Import", &TGridToolCommands::spBtnImportClick},
+                   {"spBtnPrint", "Print View", &TGridToolCommands::spBtnPrintClick}};
+    for (const auto& b : buttons) {
+        auto* button = new QToolButton(tool);
+        button->setObjectName(QString::fromLatin1(b.name));
+        button->setText(QString::fromLatin1(b.caption));
+        button->setAutoRaise(true);
+        tool->layout()->addWidget(button);
+        connect(button, &QToolButton::clicked, FGridTool, b.handler);
+    }
+    static_cast<QHBoxLayout*>(tool->layout())->addStretch(1);
+}

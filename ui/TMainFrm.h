@@ -5,6 +5,8 @@
 
 #include <QMainWindow>
 #include <array>
+#include <functional>
+#include <memory>
 
 class QLabel;
 class QSplitter;
@@ -14,6 +16,12 @@ class QTabWidget;
 class QToolBar;
 class QToolButton;
 class QWidget;
+class RecordChartData;
+class TDBGridEh;
+class TDMFrm;
+class TGridToolCommands;
+class TPrintDBGridEh;
+class TPubShareInfo;
 
 // The main window: toolbar, ribbon, status bar directly under the ribbon, and the work area with
 // the LCD panel, the record grids and the charts. Logic lives in TMainCore; this class mirrors its
@@ -34,6 +42,14 @@ public:
     void btnAboutClick();
     void btnCloseClick();
 
+    // Record tables, their grids and the grid tool row; the settings object and dialog.
+    TDMFrm& DMFrm() { return *FDMFrm; }
+    RecordChartData& RecordCharts() { return *FRecordCharts; }
+    TGridToolCommands& GridTool() { return *FGridTool; }
+    TPubShareInfo* PubShareInfo() { return FPubShareInfo.get(); }
+    void btnParameterClick();
+    std::function<void()> SyncDateTimeHook; // the clock command of the settings dialog
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -47,6 +63,7 @@ private:
     void BuildStatusBar();
     void BuildWorkArea();
     QToolButton* AddToolButton(const QString& name, const QString& caption, int group);
+    void BuildRecordGrids();
 
     TMainCore FCore;
     bool FShown = false;
@@ -62,4 +79,12 @@ private:
     QStackedWidget* cxPageControl2 = nullptr;
     QStackedWidget* cxPageControl3 = nullptr;
     int FLastToolGroup = 0;
+
+    TDMFrm* FDMFrm = nullptr;
+    RecordChartData* FRecordCharts = nullptr;
+    TGridToolCommands* FGridTool = nullptr;
+    TDBGridEh* DBGridEh1 = nullptr;
+    TDBGridEh* DBGridEh2 = nullptr;
+    TPrintDBGridEh* PrintDBGridEh1 = nullptr;
+    std::unique_ptr<TPubShareInfo> FPubShareInfo;
 };

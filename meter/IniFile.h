@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+// Failure to write an ini file; the message is "Unable to write to <path>".
+class IniWriteError : public std::runtime_error {
+public:
+    explicit IniWriteError(const QString& path)
+        : std::runtime_error(QStringLiteral("Unable to write to %1").arg(path).toStdString()) {}
+    QString Message() const { return QString::fromStdString(what()); }
+};
+
+// A settings file in the ini layout: "[section]" lines and "key=value" lines, section and key
+// names matched without regard to case. Opening never fails (a missing file reads as empty).
+// Every write updates the file at once, keeping every other line (foreign sections, keys,
+// comments) as it stands; new keys go after the last key of their section, a new section at the
+// end. Lines are written with CR LF.
+class IniFile {
+public:
+    explicit IniFile(const QString& fileName);
+
+    QString FileName() const { return FFileName; }
+    bool ValueExists(const QString& section, const QString& key) const;
+    QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
+    // Decimal with an optional sign, or hexadecimal after "$", "0x" or "0X"; anything else, or a
+    // number outside 32 bits, gives the default.
+    int ReadInteger(const QString& section, const QString& key, int defaultValue) const;
+    bool ReadBool(const QString& section, const QString& key, bool defaultValue) const;
+
+    // Throws IniWriteError when the file cannot be written.
+    void WriteString(const QString& section, const QString& key, const QString& value);
+    void WriteInteger(const QString& section, const QString& key, int value);
+    void WriteBool(const QString& section, const QString& key, bool value);
+
+    // The integer rule of ReadInteger; ok tells whether the text was an integer.
+    static int ParseInteger(const QString& text, bool* ok);
+
+private:
+    // Index of the section's header line, -1 when missing.
+    int FindSection(const QString& section) const;
+    // Index of the key's line in the section starting at header line `sectionLine`, -1 when missing.
+    int FindKey(int sectionLine, const QString& key) const;
+    void Save() const;
+
+    QString FFileName;
+    QStringList FLines;
+};
