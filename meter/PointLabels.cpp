@@ -66,6 +66,14 @@ QString ImportedPointLabel(PointLabelLayout layout, const QString& valueText, co
            QStringLiteral("%1-%2-%3").arg(d.year(), 4, 10, QLatin1Char('0')).arg(TwoDigits(d.month()), TwoDigits(d.day()));
 }
 
+QStringList AxisLabelLines(PointLabelLayout layout, const QString& label) {
+    QString text = label;
+    if (layout == PointLabelLayout::DecimalsPrefixed && text.size() >= 2 && text.at(0) >= u'0' &&
+        text.at(0) <= u'9' && text.at(1) >= u'0' && text.at(1) <= u'9')
+        text.remove(0, 2);
+    return text.split(QStringLiteral("\r\n"));
+}
+
 int DecimalsOfValueText(const QString& valueText, const QLocale& locale) {
     const QString text = valueText.trimmed();
     const qsizetype at = text.indexOf(locale.decimalPoint());

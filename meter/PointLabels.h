@@ -35,6 +35,10 @@ QString RecordPointLabel(PointLabelLayout layout, int decimals, const QDateTime&
 QString ImportedPointLabel(PointLabelLayout layout, const QString& valueText, const QDateTime& dateTime,
                            const QLocale& locale = QLocale());
 
+// The text the bottom axis shows for a point label: the label without the decimals prefix (which
+// is data for the cursor, not something to read), lines split at CR LF.
+QStringList AxisLabelLines(PointLabelLayout layout, const QString& label);
+
 // The number of decimals a value text shows after the locale's decimal separator (at most 99).
 int DecimalsOfValueText(const QString& valueText, const QLocale& locale = QLocale());
 

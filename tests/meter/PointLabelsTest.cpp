@@ -135,6 +135,14 @@ TEST(DecimalsOfValueText, CountsDigitsAfterTheLocaleSeparator) {
     EXPECT_EQ(DecimalsOfValueText(QStringLiteral("0.") + QString(150, u'1'), us), 99);
 }
 
+TEST(AxisLabel, TwoLinesWithoutTheDecimalsPrefix) {
+    EXPECT_EQ(AxisLabelLines(C, QStringLiteral("0314:05:09\r\n15/01/27")),
+              (QStringList{QStringLiteral("14:05:09"), QStringLiteral("15/01/27")}));
+    EXPECT_EQ(AxisLabelLines(AB, QStringLiteral("14:05:09\r\n15/01/27")),
+              (QStringList{QStringLiteral("14:05:09"), QStringLiteral("15/01/27")}));
+    EXPECT_EQ(AxisLabelLines(C, QStringLiteral("x")), QStringList{QStringLiteral("x")});
+}
+
 TEST(PointLabelLayoutFor, OnlyQV560CPrefixesDecimals) {
     EXPECT_EQ(PointLabelLayoutFor(MeterModel::C), C);
     EXPECT_EQ(PointLabelLayoutFor(MeterModel::A), AB);
