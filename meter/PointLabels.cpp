@@ -19,11 +19,24 @@ QChar FirstSeparator(const QString& format, QChar fallback) {
     return fallback;
 }
 
-QString TwoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+// Labels are made once per recorded reading: plain appends, no format parsing.
+void AppendTwoDigits(QString& s, int n) {
+    s += QChar(u'0' + n / 10 % 10);
+    s += QChar(u'0' + n % 10);
+}
 
-QString TimeText(const QTime& t, const QLocale& locale) {
-    const QChar sep = TimeSeparator(locale);
-    return TwoDigits(t.hour()) + sep + TwoDigits(t.minute()) + sep + TwoDigits(t.second());
+QString TwoDigits(int n) {
+    QString s;
+    AppendTwoDigits(s, n);
+    return s;
+}
+
+void AppendTime(QString& s, const QTime& t, QChar sep) {
+    AppendTwoDigits(s, t.hour());
+    s += sep;
+    AppendTwoDigits(s, t.minute());
+    s += sep;
+    AppendTwoDigits(s, t.second());
 }
 
 QString Fixed(double value, int decimals, const QLocale& locale) {
@@ -50,10 +63,16 @@ QString RecordPointLabel(PointLabelLayout layout, int decimals, const QDateTime&
     const QDate d = dateTime.date();
     const QChar sep = DateSeparator(locale);
     QString label;
+    label.reserve(20);
     if (layout == PointLabelLayout::DecimalsPrefixed)
-        label = TwoDigits(std::clamp(decimals, 0, 99));
-    label += TimeText(dateTime.time(), locale) + QStringLiteral("\r\n") + TwoDigits(d.year() % 100) + sep +
-             TwoDigits(d.month()) + sep + TwoDigits(d.day());
+        AppendTwoDigits(label, std::clamp(decimals, 0, 99));
+    AppendTime(label, dateTime.time(), TimeSeparator(locale));
+    label += QLatin1String("\r\n");
+    AppendTwoDigits(label, (d.year() % 100 + 100) % 100);
+    label += sep;
+    AppendTwoDigits(label, d.month());
+    label += sep;
+    AppendTwoDigits(label, d.day());
     return label;
 }
 
@@ -62,7 +81,9 @@ QString ImportedPointLabel(PointLabelLayout layout, const QString& valueText, co
     if (layout == PointLabelLayout::DecimalsPrefixed)
         return RecordPointLabel(layout, DecimalsOfValueText(valueText, locale), dateTime, locale);
     const QDate d = dateTime.date();
-    return TimeText(dateTime.time(), locale) + QStringLiteral("\r\n") +
+    QString label;
+    AppendTime(label, dateTime.time(), TimeSeparator(locale));
+    return label + QStringLiteral("\r\n") +
            QStringLiteral("%1-%2-%3").arg(d.year(), 4, 10, QLatin1Char('0')).arg(TwoDigits(d.month()), TwoDigits(d.day()));
 }
 
