@@ -58,6 +58,12 @@ BENCHMARK(BM_RecordPoint)->Arg(0)->Arg(1000000)->Iterations(200000);
 void BM_RecordMillion(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     constexpr int kTotal = 1000000;
+    {
+        // Warm-up of the locale and the code paths, small enough to leave the heap to grow from
+        // the start: the first thousand and the last both take fresh memory.
+        RecordChart warm;
+        Fill(warm, 20);
+    }
     for (auto _ : state) {
         const size_t heapBefore = HeapInUse();
         RecordChart chart;

@@ -11,7 +11,9 @@ int PageCount(int count, int perPage) {
     return (count - 1) / perPage + 1;
 }
 
-int PageOfPoint(int index, int perPage) { return std::max(index, 0) / perPage + 1; }
+int PageOfPoint(int index, int perPage) {
+    return std::max(index, 0) / perPage + 1;
+}
 
 int ClampPage(int requested, int count, int perPage) {
     return std::clamp(requested, 1, PageCount(count, perPage));

@@ -59,7 +59,8 @@ QChar TimeSeparator(const QLocale& locale) {
     return FirstSeparator(locale.timeFormat(QLocale::ShortFormat), u':');
 }
 
-QString RecordPointLabel(PointLabelLayout layout, int decimals, const QDateTime& dateTime, const QLocale& locale) {
+QString RecordPointLabel(PointLabelLayout layout, int decimals, const QDateTime& dateTime,
+                         const QLocale& locale) {
     const QDate d = dateTime.date();
     const QChar sep = DateSeparator(locale);
     QString label;
@@ -84,7 +85,9 @@ QString ImportedPointLabel(PointLabelLayout layout, const QString& valueText, co
     QString label;
     AppendTime(label, dateTime.time(), TimeSeparator(locale));
     return label + QStringLiteral("\r\n") +
-           QStringLiteral("%1-%2-%3").arg(d.year(), 4, 10, QLatin1Char('0')).arg(TwoDigits(d.month()), TwoDigits(d.day()));
+           QStringLiteral("%1-%2-%3")
+               .arg(d.year(), 4, 10, QLatin1Char('0'))
+               .arg(TwoDigits(d.month()), TwoDigits(d.day()));
 }
 
 QStringList AxisLabelLines(PointLabelLayout layout, const QString& label) {
@@ -106,8 +109,8 @@ int DecimalsOfValueText(const QString& valueText, const QLocale& locale) {
     return std::min(n, 99);
 }
 
-std::optional<QString> CursorLabelText(PointLabelLayout layout, const QString& label, double y, int valueIndex,
-                                       const QLocale& locale) {
+std::optional<QString> CursorLabelText(PointLabelLayout layout, const QString& label, double y,
+                                       int valueIndex, const QLocale& locale) {
     QString rest = label;
     int decimals = 4;
     if (layout == PointLabelLayout::DecimalsPrefixed) {
@@ -127,6 +130,7 @@ std::optional<QString> CursorLabelText(PointLabelLayout layout, const QString& l
             ++lead;
         datePart = QStringLiteral("20") + datePart.mid(lead);
     }
-    return QStringLiteral("index:") + QString::number(qint64(valueIndex) + 1) + QStringLiteral(" DateTime: ") +
-           datePart + QStringLiteral(" ") + timePart + QStringLiteral(" MainValue: ") + Fixed(y, decimals, locale);
+    return QStringLiteral("index:") + QString::number(qint64(valueIndex) + 1) +
+           QStringLiteral(" DateTime: ") + datePart + QStringLiteral(" ") + timePart +
+           QStringLiteral(" MainValue: ") + Fixed(y, decimals, locale);
 }

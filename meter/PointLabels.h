@@ -47,5 +47,5 @@ int DecimalsOfValueText(const QString& valueText, const QLocale& locale = QLocal
 //   TimeFirst:        "index:5 DateTime:  14/12/31 10:20:30  MainValue: 1.2340"
 // Empty optional when the label does not start with two digits in the DecimalsPrefixed layout:
 // the cursor label then keeps its text.
-std::optional<QString> CursorLabelText(PointLabelLayout layout, const QString& label, double y, int valueIndex,
-                                       const QLocale& locale = QLocale());
+std::optional<QString> CursorLabelText(PointLabelLayout layout, const QString& label, double y,
+                                       int valueIndex, const QLocale& locale = QLocale());

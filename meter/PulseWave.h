@@ -21,7 +21,8 @@ inline constexpr double kAxisMax = 100;
 std::array<int, 5> Bounds(double duty);
 // The 800 levels for a duty in percent. A duty outside 0..100 draws like its nearest bound.
 std::vector<double> Samples(double duty);
-// The duty text of a pulse-output row as a number (the locale's decimal separator); empty when it is no number.
+// The duty text of a pulse-output row as a number (the locale's decimal separator); empty when it is no
+// number.
 std::optional<double> ParseDuty(const QString& text, const QLocale& locale = QLocale());
 
 } // namespace PulseWave

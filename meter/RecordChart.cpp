@@ -1,6 +1,7 @@
 #include "RecordChart.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -20,7 +21,9 @@ RecordChart::RecordChart(int pointsPerPage, QObject* parent)
     connect(&FSeries, &ChartSeries::Changed, this, &RecordChart::Changed);
 }
 
-int RecordChart::AddPoint(double x, double y, const QString& label) { return FSeries.AddXY(x, y, label); }
+int RecordChart::AddPoint(double x, double y, const QString& label) {
+    return FSeries.AddXY(x, y, label);
+}
 
 void RecordChart::Clear() {
     FPage = 1;
@@ -79,9 +82,13 @@ void RecordChart::SetAxisLabelsVisible(bool visible) {
     emit Changed();
 }
 
-int RecordChart::Page() const { return ChartPaging::ClampPage(FPage, FSeries.Count(), FPointsPerPage); }
+int RecordChart::Page() const {
+    return ChartPaging::ClampPage(FPage, FSeries.Count(), FPointsPerPage);
+}
 
-int RecordChart::PageCount() const { return ChartPaging::PageCount(FSeries.Count(), FPointsPerPage); }
+int RecordChart::PageCount() const {
+    return ChartPaging::PageCount(FSeries.Count(), FPointsPerPage);
+}
 
 void RecordChart::SelectPage(int page) {
     const int p = ChartPaging::ClampPage(page, FSeries.Count(), FPointsPerPage);
@@ -95,7 +102,9 @@ ChartPaging::IndexRange RecordChart::PageRange() const {
     return ChartPaging::PageRange(Page(), FSeries.Count(), FPointsPerPage);
 }
 
-QString RecordChart::PageNumberText() const { return ChartPaging::PageNumberText(Page(), PageCount()); }
+QString RecordChart::PageNumberText() const {
+    return ChartPaging::PageNumberText(Page(), PageCount());
+}
 
 RecordChart::View RecordChart::CurrentView() const {
     View v;
@@ -126,7 +135,19 @@ RecordChart::View RecordChart::CurrentView() const {
     return v;
 }
 
-int RecordChart::SnapIndex(double x) const { return ChartPaging::NearestPoint(FSeries.Points(), PageRange(), x); }
+int RecordChart::SnapIndex(double x) const {
+    return ChartPaging::NearestPoint(FSeries.Points(), PageRange(), x);
+}
+
+double RecordChart::AxisLabelStep(double span, int targetCount) {
+    if (!(span > 0) || !std::isfinite(span) || targetCount < 1)
+        return 1;
+    const double raw = span / targetCount;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    const double scaled = raw / power;
+    const double nice = scaled <= 1 ? 1 : scaled <= 2 ? 2 : scaled <= 5 ? 5 : 10;
+    return nice * power;
+}
 
 int RecordChart::DecimalsOfFormat(const QString& format) {
     const qsizetype dot = format.indexOf(u'.');

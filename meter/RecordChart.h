@@ -65,6 +65,10 @@ public:
     // the page shows no point.
     int SnapIndex(double x) const;
 
+    // A round distance between axis labels (1, 2 or 5 times a power of ten) giving about
+    // targetCount steps over span.
+    static double AxisLabelStep(double span, int targetCount = 5);
+
     // The number of decimals the left axis format asks for ("0.0000": 4, "0.": 0).
     static int DecimalsOfFormat(const QString& format);
 

@@ -25,7 +25,8 @@ QToolButton* FlatButton(const QString& name, const QString& caption, QWidget* pa
 
 } // namespace
 
-ChartPanel::ChartPanel(const ModelProfile& profile, QWidget* panel5, QStackedWidget* pageControl3, QWidget* window)
+ChartPanel::ChartPanel(const ModelProfile& profile, QWidget* panel5, QStackedWidget* pageControl3,
+                       QWidget* window)
     : QObject(window), FProfile(profile), FWindow(window) {
     auto* row = qobject_cast<QHBoxLayout*>(panel5->layout());
     if (!row)
@@ -55,13 +56,15 @@ ChartPanel::ChartPanel(const ModelProfile& profile, QWidget* panel5, QStackedWid
     recordOptions.PageToolName = QStringLiteral("ChartTool2");
     recordOptions.Layout = layout;
     // QV560A and QV560B keep the form's value format; QV560C's decoder sets its own later.
-    FRecord.SetLeftAxisFormat(profile.Model == MeterModel::C ? QStringLiteral("0.0000") : QStringLiteral("#0.0000"));
+    FRecord.SetLeftAxisFormat(profile.Model == MeterModel::C ? QStringLiteral("0.0000")
+                                                             : QStringLiteral("#0.0000"));
     cht2 = new ChartView(FRecord, recordOptions, pageControl3);
     cht2->setObjectName(QStringLiteral("cht2"));
     pageControl3->addWidget(cht2);
-    connect(cht2, &ChartView::SnapChange, this, [this](int x, int y, double xValue, double yValue, int index) {
-        ChartTool1SnapChange(cht2, x, y, xValue, yValue, &FRecord.Series(), index);
-    });
+    connect(cht2, &ChartView::SnapChange, this,
+            [this](int x, int y, double xValue, double yValue, int index) {
+                ChartTool1SnapChange(cht2, x, y, xValue, yValue, &FRecord.Series(), index);
+            });
 
     if (profile.Features.HasPulseOutput) {
         ChartView::Options waveOptions;
@@ -79,9 +82,10 @@ ChartPanel::ChartPanel(const ModelProfile& profile, QWidget* panel5, QStackedWid
         cht3 = new ChartView(FWave, waveOptions, pageControl3);
         cht3->setObjectName(QStringLiteral("cht3"));
         pageControl3->addWidget(cht3);
-        connect(cht3, &ChartView::SnapChange, this, [this](int x, int y, double xValue, double yValue, int index) {
-            ChartTool1SnapChange(cht3, x, y, xValue, yValue, nullptr, index);
-        });
+        connect(cht3, &ChartView::SnapChange, this,
+                [this](int x, int y, double xValue, double yValue, int index) {
+                    ChartTool1SnapChange(cht3, x, y, xValue, yValue, nullptr, index);
+                });
     }
 }
 
@@ -93,8 +97,8 @@ void ChartPanel::ChartTool1SnapChange(QObject*, int, int, double, double yValue,
         lbl1->setText(QString());
         return;
     }
-    const auto text = CursorLabelText(PointLabelLayoutFor(FProfile.Model), series->Point(valueIndex).Label, yValue,
-                                      valueIndex);
+    const auto text = CursorLabelText(PointLabelLayoutFor(FProfile.Model), series->Point(valueIndex).Label,
+                                      yValue, valueIndex);
     // A label that is not in the recorded layout leaves the old text; a box on every mouse move
     // over the chart would make the chart unusable.
     if (text)
@@ -131,7 +135,8 @@ bool ChartPanel::DrawPulseWave(const QString& dutyText) {
     FRecord.Clear();
     const auto duty = PulseWave::ParseDuty(dutyText);
     if (!duty) {
-        MessageSeam::ShowError(QStringLiteral("'%1' is not a valid floating point value").arg(dutyText), FWindow);
+        MessageSeam::ShowError(QStringLiteral("'%1' is not a valid floating point value").arg(dutyText),
+                               FWindow);
         return false;
     }
     FWave.SetBottomAxis(0, PulseWave::kSamples);

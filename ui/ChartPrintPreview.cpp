@@ -27,7 +27,7 @@ void ShowChartPrintPreview(QWidget* owner, QWidget* chart, const QString& captio
         preview->setObjectName(QStringLiteral("ChartPreview"));
         preview->setWindowTitle(caption.isEmpty() ? QString::fromLatin1(kChartPreviewCaption) : caption);
         preview->printer()->setPageOrientation(chart->width() > chart->height() ? QPageLayout::Landscape
-                                                                                 : QPageLayout::Portrait);
+                                                                                : QPageLayout::Portrait);
         QObject::connect(preview.get(), &QPrintPreviewDialog::paintRequested, preview.get(),
                          [chart](QPrinter* printer) { PrintChart(printer, chart); });
         preview->exec();

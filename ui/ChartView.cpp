@@ -3,14 +3,15 @@
 #include "PageNumberTool.h"
 
 #include <QChart>
-#include <QGraphicsLayout>
 #include <QFontMetrics>
+#include <QGraphicsLayout>
 #include <QLineSeries>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QValueAxis>
 
 #include <array>
+#include <cmath>
 
 ChartView::ChartView(RecordChart& state, const Options& options, QWidget* parent)
     : QChartView(parent), FState(state), FOptions(options) {
@@ -102,19 +103,21 @@ void ChartView::Refresh() {
 
     const bool labels = FState.AxisLabelsVisible();
     FAxisY->setLabelsVisible(labels);
-    FAxisY->setLabelFormat(QStringLiteral("%.%1f").arg(RecordChart::DecimalsOfFormat(FState.LeftAxisFormat())));
+    FAxisY->setLabelFormat(
+        QStringLiteral("%.%1f").arg(RecordChart::DecimalsOfFormat(FState.LeftAxisFormat())));
     QMargins margins = chart()->margins();
     margins.setBottom(BottomLabelSpace());
     margins.setRight(16);
     margins.setLeft(8);
     if (chart()->margins() != margins)
         chart()->setMargins(margins);
+    // Tick settings before ranges: the axes lay their labels out when their range changes.
+    ChooseLabelledPoints(view);
     if (!chart()->isZoomed())
         ApplyAxes(view);
 
     if (FCursorIndex >= view.Range.Last || FCursorIndex < view.Range.First)
         FCursorIndex = -1;
-    ChooseLabelledPoints(view);
     if (FPageTool)
         FPageTool->SetPage(FState.PageNumberText(), FState.Page() > 1, FState.Page() < FState.PageCount());
     viewport()->update();
@@ -127,6 +130,15 @@ void ChartView::ApplyAxes(const RecordChart::View& view) {
         const double pad = (maxY - minY) * 0.03;
         minY -= pad;
         maxY += pad;
+    }
+    // Value labels at round numbers, whatever the limits.
+    const double step = RecordChart::AxisLabelStep(maxY - minY);
+    if ((maxY - minY) / step < 50) {
+        FAxisY->setTickAnchor(std::ceil(minY / step) * step);
+        FAxisY->setTickInterval(step);
+        FAxisY->setTickType(QValueAxis::TicksDynamic);
+    } else {
+        FAxisY->setTickType(QValueAxis::TicksFixed);
     }
     FAxisX->setRange(view.MinX, view.MaxX);
     FAxisY->setRange(minY, maxY);
@@ -149,8 +161,9 @@ void ChartView::ChooseLabelledPoints(const RecordChart::View& view) {
     const double firstX = points[size_t(view.Range.First)].X;
     const double lastX = points[size_t(view.Range.Last - 1)].X;
     const double plotWidth = chart()->plotArea().width();
-    const double perPoint =
-        view.Range.Size() > 1 && spanX > 0 ? plotWidth * (lastX - firstX) / spanX / (view.Range.Size() - 1) : plotWidth;
+    const double perPoint = view.Range.Size() > 1 && spanX > 0
+                                ? plotWidth * (lastX - firstX) / spanX / (view.Range.Size() - 1)
+                                : plotWidth;
     // Labels alternate between two rows; labels of one row stay a label's width apart, and at
     // most every hundredth point is labelled.
     int step = 100;

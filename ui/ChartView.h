@@ -25,12 +25,12 @@ public:
 
     struct Options {
         QString Title;
-        QString SeriesName;          // objectName of the line series (Series2, LineSeries1)
-        QString CursorName;          // objectName of the cursor tool (ChartTool1, CursorTool1)
-        QString PageToolName;        // objectName of the page-number tool; empty: no such tool
-        bool CursorBound = true;     // the cursor snaps to the series and raises SnapChange
-        bool CursorDrawn = true;     // the cursor's line is drawn
-        bool ZoomAllowed = true;     // rectangle zoom with the mouse (right click resets it)
+        QString SeriesName;      // objectName of the line series (Series2, LineSeries1)
+        QString CursorName;      // objectName of the cursor tool (ChartTool1, CursorTool1)
+        QString PageToolName;    // objectName of the page-number tool; empty: no such tool
+        bool CursorBound = true; // the cursor snaps to the series and raises SnapChange
+        bool CursorDrawn = true; // the cursor's line is drawn
+        bool ZoomAllowed = true; // rectangle zoom with the mouse (right click resets it)
         PointLabelLayout Layout = PointLabelLayout::DecimalsPrefixed;
     };
 

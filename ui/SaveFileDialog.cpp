@@ -11,7 +11,9 @@ SaveFileDialog::Handler& TestHandler() {
 
 } // namespace
 
-void SaveFileDialog::SetHandler(Handler handler) { TestHandler() = std::move(handler); }
+void SaveFileDialog::SetHandler(Handler handler) {
+    TestHandler() = std::move(handler);
+}
 
 QStringList SaveFileDialog::NameFilters(const QString& filter) {
     const QStringList parts = filter.split(u'|');

@@ -7,7 +7,8 @@ namespace {
 using namespace ChartPaging;
 
 TEST(ChartPaging, PageCountAndPageOfPoint) {
-    const std::pair<int, int> counts[] = {{0, 1}, {1, 1}, {1000, 1}, {1001, 2}, {2000, 2}, {2001, 3}, {1000000, 1000}};
+    const std::pair<int, int> counts[] = {{0, 1},    {1, 1},    {1000, 1},      {1001, 2},
+                                          {2000, 2}, {2001, 3}, {1000000, 1000}};
     for (auto [count, pages] : counts)
         EXPECT_EQ(PageCount(count), pages) << count;
     EXPECT_EQ(PageOfPoint(0), 1);

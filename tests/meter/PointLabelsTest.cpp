@@ -26,15 +26,16 @@ TEST_P(RecordLabel, PrefixTimeCrLfDateWithLocaleSeparators) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, RecordLabel,
-    ::testing::Values(
-        RecordLabelCase{PointLabelLayout::DecimalsPrefixed, 3, kStamp, QLocale::English, QLocale::UnitedStates,
-                        "0314:05:09\r\n15/01/27"},
-        RecordLabelCase{PointLabelLayout::TimeFirst, 3, kStamp, QLocale::English, QLocale::UnitedStates,
-                        "14:05:09\r\n15/01/27"},
-        RecordLabelCase{PointLabelLayout::DecimalsPrefixed, 0, QDateTime(QDate(2009, 3, 4), QTime(1, 2, 3)),
-                        QLocale::German, QLocale::Germany, "0001:02:03\r\n09.03.04"},
-        RecordLabelCase{PointLabelLayout::DecimalsPrefixed, 4, QDateTime(QDate(2024, 12, 31), QTime(23, 59, 58)),
-                        QLocale::Finnish, QLocale::Finland, "0423.59.58\r\n24.12.31"}));
+    ::testing::Values(RecordLabelCase{PointLabelLayout::DecimalsPrefixed, 3, kStamp, QLocale::English,
+                                      QLocale::UnitedStates, "0314:05:09\r\n15/01/27"},
+                      RecordLabelCase{PointLabelLayout::TimeFirst, 3, kStamp, QLocale::English,
+                                      QLocale::UnitedStates, "14:05:09\r\n15/01/27"},
+                      RecordLabelCase{PointLabelLayout::DecimalsPrefixed, 0,
+                                      QDateTime(QDate(2009, 3, 4), QTime(1, 2, 3)), QLocale::German,
+                                      QLocale::Germany, "0001:02:03\r\n09.03.04"},
+                      RecordLabelCase{PointLabelLayout::DecimalsPrefixed, 4,
+                                      QDateTime(QDate(2024, 12, 31), QTime(23, 59, 58)), QLocale::Finnish,
+                                      QLocale::Finland, "0423.59.58\r\n24.12.31"}));
 
 struct CursorCase {
     PointLabelLayout layout;
@@ -80,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "index:3 DateTime:  2014-12-31 10:20:30  MainValue: 1234,5000"}));
 
 TEST(CursorLabelBadInput, LabelsWithoutTwoLeadingDigitsKeepTheOldText) {
-    for (const char* label : {"", "0", "3", "ab", "x314:05:09", "\r\n", "-114:05:09\r\n15/01/27", " 314:05:09"})
+    for (const char* label :
+         {"", "0", "3", "ab", "x314:05:09", "\r\n", "-114:05:09\r\n15/01/27", " 314:05:09"})
         EXPECT_FALSE(CursorLabelText(C, QString::fromLatin1(label), 1.0, 0).has_value()) << label;
     // Non-ASCII digits are no decimals count either.
     EXPECT_FALSE(CursorLabelText(C, QStringLiteral("\u0663\u0663 12:00:00"), 1.0, 0).has_value());
@@ -121,8 +123,9 @@ TEST(ImportedLabel, QV560CCarriesTheRecordedLayoutSoTheCursorReadsIt) {
 }
 
 TEST(ImportedLabel, QV560AAndBUseTheFourDigitYearWithHyphens) {
-    EXPECT_EQ(ImportedPointLabel(AB, QStringLiteral("1.234"), kStamp, QLocale(QLocale::Finnish, QLocale::Finland)),
-              QStringLiteral("14.05.09\r\n2015-01-27"));
+    EXPECT_EQ(
+        ImportedPointLabel(AB, QStringLiteral("1.234"), kStamp, QLocale(QLocale::Finnish, QLocale::Finland)),
+        QStringLiteral("14.05.09\r\n2015-01-27"));
 }
 
 TEST(DecimalsOfValueText, CountsDigitsAfterTheLocaleSeparator) {

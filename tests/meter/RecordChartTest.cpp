@@ -39,8 +39,8 @@ TEST(RecordChart, The1001stPointShowsTheSecondPage) {
 TEST(RecordChart, EachPageScalesItsOwnAutomaticAxes) {
     RecordChart chart;
     chart.SetLeftAxisAutomatic();
-    Record(chart, 1000, 0);    // Y 0..999 on page 1
-    Record(chart, 10, -500);   // Y -500..-491 on page 2
+    Record(chart, 1000, 0);  // Y 0..999 on page 1
+    Record(chart, 10, -500); // Y -500..-491 on page 2
     RecordChart::View v = chart.CurrentView();
     EXPECT_EQ(v.MinX, 1001);
     EXPECT_EQ(v.MaxX, 1010);
@@ -100,6 +100,16 @@ TEST(RecordChart, WithoutPagingLimitOnePageHoldsEveryPoint) {
         wave.AddPoint(i, 0);
     EXPECT_EQ(wave.PageCount(), 1);
     EXPECT_EQ(wave.PageRange().Size(), 2500);
+}
+
+TEST(RecordChart, AxisLabelStepIsRound) {
+    EXPECT_EQ(RecordChart::AxisLabelStep(20), 5);
+    EXPECT_EQ(RecordChart::AxisLabelStep(12), 5);
+    EXPECT_EQ(RecordChart::AxisLabelStep(7.58), 2);
+    EXPECT_DOUBLE_EQ(RecordChart::AxisLabelStep(0.004), 0.001);
+    EXPECT_EQ(RecordChart::AxisLabelStep(1000), 200);
+    EXPECT_EQ(RecordChart::AxisLabelStep(0), 1);
+    EXPECT_EQ(RecordChart::AxisLabelStep(qQNaN()), 1);
 }
 
 TEST(RecordChart, DecimalsOfAxisFormats) {

@@ -82,6 +82,17 @@ TEST(ChartPanelModels, QV560AHasTheRecordChartOnlyWithItsOwnTitle) {
     EXPECT_EQ(window.Charts().cht2->chart()->title(), "Korva 560A The Curent Function Data Record");
 }
 
+TEST(ChartPanelModels, QV560ACursorShowsFourDecimalsAndTheTwoDigitYear) {
+    QLocale::setDefault(QLocale::c());
+    TMainFrm window(ProfileFor(MeterModel::A));
+    ChartPanel& charts = window.Charts();
+    charts.Record().AddPoint(
+        1, 0.5,
+        RecordPointLabel(PointLabelLayout::TimeFirst, 3, QDateTime(QDate(2014, 12, 31), QTime(10, 20, 30))));
+    charts.ChartTool1SnapChange(charts.cht2, 0, 0, 1, 0.5, &charts.Record().Series(), 0);
+    EXPECT_EQ(charts.lbl1->text(), "index:1 DateTime:  14/12/31 10:20:30  MainValue: 0.5000");
+}
+
 TEST_F(ChartPanelTest, OnlyTheCurrentPageReachesTheLineSeries) {
     Record(*charts, 2500);
     charts->cht2->Refresh();
@@ -91,8 +102,9 @@ TEST_F(ChartPanelTest, OnlyTheCurrentPageReachesTheLineSeries) {
     EXPECT_TRUE(charts->cht2->PageTool()->CanGoPrevious());
     EXPECT_FALSE(charts->cht2->PageTool()->CanGoNext());
     // The previous button of the page-number tool.
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(charts->cht2->PageTool()->PreviousButtonRect().center()),
-                      QPointF(), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress,
+                      QPointF(charts->cht2->PageTool()->PreviousButtonRect().center()), QPointF(),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(charts->cht2->PageTool(), &press);
     EXPECT_EQ(charts->cht2->PageTool()->Text(), "The 2 Page,Total 3 Pages");
     EXPECT_EQ(charts->cht2->Line()->count(), 1000);
@@ -169,9 +181,12 @@ TEST_F(ChartPanelTest, SaveBmpWritesARealBitmapAndRestoresTheFilter) {
     });
     charts->spBtnSaveBmpClick();
     EXPECT_EQ(seenFilter, "BMP|*.bmp");
-    EXPECT_TRUE(QRegularExpression("^QV560B_Chart\\d\\d$").match(seenName).hasMatch()) << seenName.toStdString();
+    EXPECT_TRUE(QRegularExpression("^QV560B_Chart\\d\\d$").match(seenName).hasMatch())
+        << seenName.toStdString();
     EXPECT_EQ(dlg.Filter, "TXT|*.txt|EXCEL|*.xls");
     EXPECT_EQ(dlg.DefaultExt, ".txt");
+    EXPECT_EQ(dlg.FileName, QStringLiteral("  %1/chart  ").arg(dir.path()))
+        << "the name stays for the next use";
     QFile file(dir.filePath("chart.bmp"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.read(2), "BM");
@@ -187,7 +202,8 @@ TEST_F(ChartPanelTest, SaveBmpCancelledOrFailingStillRestoresTheFilter) {
     SaveFileDialog::SetHandler([](const SaveFileDialog&) { return std::optional<QString>(); });
     charts->spBtnSaveBmpClick();
     EXPECT_EQ(dlg.Filter, "TXT|*.txt");
-    SaveFileDialog::SetHandler([](const SaveFileDialog&) { return std::optional<QString>("/no/such/dir/x"); });
+    SaveFileDialog::SetHandler(
+        [](const SaveFileDialog&) { return std::optional<QString>("/no/such/dir/x"); });
     charts->spBtnSaveBmpClick(); // no message, nothing written
     EXPECT_EQ(dlg.Filter, "TXT|*.txt");
     EXPECT_FALSE(QFile::exists("/no/such/dir/x.bmp"));
@@ -209,10 +225,11 @@ TEST_F(ChartPanelTest, PulseWaveDrawsTwoPeriodsAndEmptiesTheRecordChart) {
 TEST_F(ChartPanelTest, PulseWaveOfANonNumberShowsTheErrorBoxAndKeepsTheWave) {
     ASSERT_TRUE(charts->DrawPulseWave("50.0"));
     QString shown;
-    MessageSeam::SetHandler([&](MessageSeam::Kind, const QString&, const QString& text, QMessageBox::StandardButtons) {
-        shown = text;
-        return QMessageBox::Ok;
-    });
+    MessageSeam::SetHandler(
+        [&](MessageSeam::Kind, const QString&, const QString& text, QMessageBox::StandardButtons) {
+            shown = text;
+            return QMessageBox::Ok;
+        });
     Record(*charts, 2);
     EXPECT_FALSE(charts->DrawPulseWave("abc"));
     EXPECT_TRUE(shown.contains("'abc' is not a valid floating point value"));
@@ -257,6 +274,14 @@ TEST_F(ChartPanelTest, ScreenshotOfAFewHundredPoints) {
     EXPECT_FALSE(shot.isNull());
     shot.save(QDir::temp().filePath("qv560_cht2.png"));
     window.grab().save(QDir::temp().filePath("qv560_main.png"));
+    charts->Record().Clear();
+    charts->cht2->Refresh();
+    charts->cht2->grab().save(QDir::temp().filePath("qv560_cht2_empty.png"));
+    Record(*charts, 1500);
+    charts->Record().SetLeftAxisAutomatic();
+    charts->Record().PreviousPage();
+    charts->cht2->Refresh();
+    charts->cht2->grab().save(QDir::temp().filePath("qv560_cht2_page.png"));
     charts->DrawPulseWave("25.0");
     charts->cht3->Refresh();
     charts->cht3->resize(charts->cht2->size());
