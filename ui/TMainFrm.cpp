@@ -235,6 +235,8 @@ void TMainFrm::BuildWorkArea() {
     cxPageControl3 = MakePageControl("cxPageControl3", Panel2);
     rightLayout->addWidget(Panel5);
     rightLayout->addWidget(cxPageControl3, 1);
+    FCharts = new ChartPanel(FCore.Profile(), Panel5, cxPageControl3, this);
+    FCharts->SetCursorLabelBlank([this] { return cxPageControl2->currentIndex() == 1; });
 
     cxSplitter1->setSizes({602, 501});
     cxSplitter2->setSizes({241, 300});

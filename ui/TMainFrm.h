@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChartPanel.h"
 #include "ModelProfile.h"
 #include "TMainCore.h"
 
@@ -33,6 +34,8 @@ public:
     ~TMainFrm() override;
 
     TMainCore& Core() { return FCore; }
+    // The charts of the right half (cht2, cht3), their tool row and handlers.
+    ChartPanel& Charts() { return *FCharts; }
 
     // Whether the ribbon's tabs show their groups (they follow the link state).
     void SetShowTabGroups(bool show);
@@ -78,6 +81,7 @@ private:
     QStackedWidget* cxPageControl1 = nullptr;
     QStackedWidget* cxPageControl2 = nullptr;
     QStackedWidget* cxPageControl3 = nullptr;
+    ChartPanel* FCharts = nullptr;
     int FLastToolGroup = 0;
 
     TDMFrm* FDMFrm = nullptr;
