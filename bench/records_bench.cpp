@@ -1,6 +1,6 @@
 // Cost of the record tables: appending rows (per row, at growing table sizes), saving as text and
 // as the XML data packet, and importing the text back; and the memory a stored row takes.
-#include "ChartSeries.h"
+#include "RecordChart.h"
 #include "RecordImporter.h"
 #include "RecordTable.h"
 #include "TDMFrm.h"
@@ -95,13 +95,11 @@ void BM_ImportText100k(benchmark::State& state) {
     }
     for (auto _ : state) {
         TDMFrm dm(true);
-        ChartSeries series;
-        ChartAxis axis;
+        RecordChart chart;
         RecordImporter imp;
         imp.cds560 = dm.cds560;
         imp.cds_2 = dm.cds_2;
-        imp.Series2 = &series;
-        imp.LeftAxis = &axis;
+        imp.cht2 = &chart;
         imp.Import(TableTextFile::ReadLines(dir.filePath("t.txt")));
     }
     state.SetItemsProcessed(state.iterations() * 100000);

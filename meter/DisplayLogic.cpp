@@ -1,7 +1,7 @@
 #include "DisplayLogic.h"
 
-DisplayLogic::DisplayLogic(const ModelProfile& profile, LcdPanelState& panel, ChartSeries& Series2)
-    : FProfile(profile), FPanel(panel), FSeries2(Series2) {}
+DisplayLogic::DisplayLogic(const ModelProfile& profile, LcdPanelState& panel, RecordChart& cht2)
+    : FProfile(profile), FPanel(panel), Fcht2(cht2) {}
 
 void DisplayLogic::ResetDisplay() {
     using C = LcdControl;
@@ -112,7 +112,7 @@ void DisplayLogic::SetDPCode(int group) {
     if (group == FDPCode)
         return;
     FDPCode = group;
-    FSeries2.Clear();
+    Fcht2.Clear();
 }
 
 QString DisplayLogic::UnitCodeToStr(int unitCode, int FMeasure_Code) const {

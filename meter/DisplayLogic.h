@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ChartSeries.h"
+#include "RecordChart.h"
 #include "LcdPanelState.h"
 #include "ModelProfile.h"
 
@@ -11,7 +11,7 @@
 // fill their reading fields and then call these with them.
 class DisplayLogic {
 public:
-    DisplayLogic(const ModelProfile& profile, LcdPanelState& panel, ChartSeries& Series2);
+    DisplayLogic(const ModelProfile& profile, LcdPanelState& panel, RecordChart& cht2);
     DisplayLogic(const DisplayLogic&) = delete;
     DisplayLogic& operator=(const DisplayLogic&) = delete;
 
@@ -37,6 +37,6 @@ private:
 
     const ModelProfile& FProfile;
     LcdPanelState& FPanel;
-    ChartSeries& FSeries2;
+    RecordChart& Fcht2;
     int FDPCode = 0;
 };

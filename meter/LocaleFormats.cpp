@@ -1,20 +1,10 @@
 #include "LocaleFormats.h"
 
+#include "PointLabels.h"
+
 #include <QLocale>
 
 namespace LocaleFormats {
-
-namespace {
-
-// The first character of a format that is neither a pattern letter nor a quote.
-QChar FirstSeparator(const QString& format, QChar fallback) {
-    for (QChar c : format)
-        if (!c.isLetter() && c != QLatin1Char('\'') && !c.isSpace())
-            return c;
-    return fallback;
-}
-
-} // namespace
 
 QString ShortDateFormat() {
     QString f = QLocale().dateFormat(QLocale::ShortFormat);
@@ -61,8 +51,8 @@ const Formats& Current() {
              ShortDateFormat(),
              LongTimeFormat(),
              now.timeFormat(QLocale::ShortFormat),
-             FirstSeparator(now.dateFormat(QLocale::ShortFormat), QLatin1Char('/')),
-             FirstSeparator(now.timeFormat(QLocale::LongFormat), QLatin1Char(':'))};
+             ::DateSeparator(now),
+             ::TimeSeparator(now)};
         made = true;
     }
     return f;

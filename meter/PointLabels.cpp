@@ -25,12 +25,6 @@ void AppendTwoDigits(QString& s, int n) {
     s += QChar(u'0' + n % 10);
 }
 
-QString TwoDigits(int n) {
-    QString s;
-    AppendTwoDigits(s, n);
-    return s;
-}
-
 void AppendTime(QString& s, const QTime& t, QChar sep) {
     AppendTwoDigits(s, t.hour());
     s += sep;
@@ -79,15 +73,7 @@ QString RecordPointLabel(PointLabelLayout layout, int decimals, const QDateTime&
 
 QString ImportedPointLabel(PointLabelLayout layout, const QString& valueText, const QDateTime& dateTime,
                            const QLocale& locale) {
-    if (layout == PointLabelLayout::DecimalsPrefixed)
-        return RecordPointLabel(layout, DecimalsOfValueText(valueText, locale), dateTime, locale);
-    const QDate d = dateTime.date();
-    QString label;
-    AppendTime(label, dateTime.time(), TimeSeparator(locale));
-    return label + QStringLiteral("\r\n") +
-           QStringLiteral("%1-%2-%3")
-               .arg(d.year(), 4, 10, QLatin1Char('0'))
-               .arg(TwoDigits(d.month()), TwoDigits(d.day()));
+    return RecordPointLabel(layout, DecimalsOfValueText(valueText, locale), dateTime, locale);
 }
 
 QStringList AxisLabelLines(PointLabelLayout layout, const QString& label) {

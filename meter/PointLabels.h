@@ -29,9 +29,8 @@ QChar TimeSeparator(const QLocale& locale = QLocale());
 QString RecordPointLabel(PointLabelLayout layout, int decimals, const QDateTime& dateTime,
                          const QLocale& locale = QLocale());
 
-// The label of an imported point. QV560C gives it the layout of recorded points, with the number
-// of decimals its value text shows, so that the cursor reads it like any other point. QV560A and
-// QV560B write the time, CR LF and the date as "yyyy-mm-dd", which their cursor shows as it stands.
+// The label of an imported point: the layout of recorded points, with the number of decimals its
+// value text shows, so that every model's cursor reads it like any other point.
 QString ImportedPointLabel(PointLabelLayout layout, const QString& valueText, const QDateTime& dateTime,
                            const QLocale& locale = QLocale());
 

@@ -2,7 +2,7 @@
 
 #include "ChartSeries.h"
 #include "LocaleFormats.h"
-#include "RecordPointLabel.h"
+#include "RecordChart.h"
 #include "RecordTable.h"
 #include "RecordTableError.h"
 #include "TableTextFile.h"
@@ -117,13 +117,12 @@ void RecordImporter::ImportMainLine(const QStringList& f, bool tabbed) {
         y = value.AsFloat();
     }
     const int x = t.FieldByName(QStringLiteral("No")).AsInteger();
-    if ((y < -6.0 || y > 6.0) && LeftAxis)
-        LeftAxis->Automatic = true;
-    if (Series2) {
-        const int decimals = DecimalsPrefix ? RecordPointLabel::DecimalsOf(value.AsString()) : -1;
-        QDate d;
-        QTime time;
-        t.DateAndTimeAt(t.RecNo(), t.FieldIndex(QStringLiteral("DateTime")), &d, &time);
-        Series2->AddXY(x, y, RecordPointLabel::Make(d, time, decimals));
-    }
+    if (!cht2)
+        return;
+    if (y < -6.0 || y > 6.0)
+        cht2->SetLeftAxisAutomatic();
+    QDate d;
+    QTime time;
+    t.DateAndTimeAt(t.RecNo(), t.FieldIndex(QStringLiteral("DateTime")), &d, &time);
+    cht2->AddPoint(x, y, ImportedPointLabel(Labels, value.AsString(), QDateTime(d, time)));
 }

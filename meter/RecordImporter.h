@@ -3,9 +3,10 @@
 #include <QStringList>
 #include <functional>
 
-class ChartSeries;
+#include "PointLabels.h"
+
+class RecordChart;
 class RecordTable;
-struct ChartAxis;
 
 // Puts the lines of a table text file into the record tables and the record chart.
 //
@@ -18,9 +19,8 @@ class RecordImporter {
 public:
     RecordTable* cds560 = nullptr;
     RecordTable* cds_2 = nullptr;       // nullptr: every line goes to the main table
-    ChartSeries* Series2 = nullptr;     // the record series
-    ChartAxis* LeftAxis = nullptr;      // left axis of the record chart
-    bool DecimalsPrefix = true;         // point labels begin with the value's number of decimals
+    RecordChart* cht2 = nullptr;        // the record chart (its series Series2 and left axis)
+    PointLabelLayout Labels = PointLabelLayout::DecimalsPrefixed;
     std::function<void(int page)> ShowPage; // shows page 0 (main) or 1 (pulse output) of grids and charts
 
     // Imports the lines; both tables' views are suspended meanwhile. Throws RecordTableError at the

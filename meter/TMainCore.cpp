@@ -1,6 +1,44 @@
 #include "TMainCore.h"
 
+#include "PointLabels.h"
+
 TMainCore::TMainCore(const ModelProfile& profile, QObject* parent)
     : QObject(parent), FProfile(profile), FPanels(this), FReceiver(profile.Receive, &FPanels, this),
-      FSeries2(this), FLcdPanel(profile.Panel, this), FDisplay(profile, FLcdPanel, FSeries2), FRanges(profile.Ranges),
-      FFrames(profile.Frames) {}
+      FLcdPanel(profile.Panel, this), FDisplay(profile, FLcdPanel, Fcht2), FRanges(profile.Ranges),
+      FFrames(profile.Frames), FWindow(this), FDMFrm(profile.Features.HasPulseOutput, this),
+      FSender(*static_cast<LinkWriter*>(this)),
+      FRecorder({&FReading, &FReceiver, &FRanges, FDMFrm.cds560, FDMFrm.cds_2, &Fcht2, &FDisplay, &FLcdPanel,
+                 &FWindow, [this] { return PubShareInfo && PubShareInfo->FiSskipRepeat; }},
+                PointLabelLayoutFor(profile.Model)),
+      FLiveDecoder(profile, {&FReceiver, &FReading, &FDisplay, &FLcdPanel, &FRanges, &Fcht2, &FWindow, FDMFrm.cds560,
+                             FDMFrm.cds_2, &FRecorder}) {
+    FReceiver.SetDecoders(this);
+}
+
+TMainCore::~TMainCore() = default;
+
+void TMainCore::AnalyseLiveFrame() { FLiveDecoder.AnalyseLiveFrame(); }
+
+bool TMainCore::Transmit(const uint8_t* Data, uint32_t BytesToWrite, uint32_t* BytesWrite) {
+    if (BytesWrite)
+        *BytesWrite = 0;
+    return LinkTransmit && LinkTransmit(Data, BytesToWrite, BytesWrite);
+}
+
+void TMainCore::Send(std::span<const uint8_t> frame, FrameId id) { FSender.Send(frame, FProfile.Frames.WayOf(id)); }
+
+void TMainCore::btnContinDataClick() {
+    FIsPause = false;
+    Send(FFrames.StreamOnFrame, FrameId::StreamOn);
+}
+
+void TMainCore::btnCurentDataClick() {
+    FIsPause = true;
+    Send(FFrames.StreamOffFrame, FrameId::StreamOff);
+}
+
+void TMainCore::SelectFunction(int measureCode) {
+    if (!LinkConnected || !LinkConnected())
+        return;
+    Send(FFrames.FunctionFrames(measureCode), FrameId::Function);
+}

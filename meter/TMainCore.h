@@ -1,40 +1,87 @@
 #pragma once
 
-#include "ChartSeries.h"
 #include "CommandFrames.h"
+#include "CommandSender.h"
 #include "DisplayLogic.h"
 #include "FrameReceiver.h"
 #include "LcdPanelState.h"
+#include "LinkWriter.h"
+#include "LiveDecoder.h"
+#include "LiveRecorder.h"
 #include "ModelProfile.h"
 #include "RangeInfo.h"
+#include "ReadingState.h"
+#include "RecordChart.h"
 #include "StatusPanels.h"
+#include "TDMFrm.h"
+#include "TPubShareInfo.h"
+#include "WindowState.h"
 
 #include <QObject>
+#include <functional>
+#include <memory>
 
 // The widget-free half of the main window: the state and the handlers that need no widget
 // (receive buffer and frame timer, decoders, display state, command frames, recording rules).
 // The window in ui/ owns one, mirrors its state and forwards the user's actions to it.
-class TMainCore : public QObject {
+class TMainCore : public QObject, private FrameDecoders, private LinkWriter {
     Q_OBJECT
 public:
     explicit TMainCore(const ModelProfile& profile, QObject* parent = nullptr);
+    ~TMainCore() override;
 
     const ModelProfile& Profile() const { return FProfile; }
     StatusPanels& Panels() { return FPanels; }
     FrameReceiver& Receiver() { return FReceiver; }
-    ChartSeries& Series2() { return FSeries2; } // the record chart's line series
+    TReadingState& Reading() { return FReading; }
     LcdPanelState& LcdPanel() { return FLcdPanel; }
     DisplayLogic& Display() { return FDisplay; }
     RangeInfo& Ranges() { return FRanges; }
     CommandFrames& Frames() { return FFrames; }
+    WindowState& Window() { return FWindow; }
+    TDMFrm& DMFrm() { return FDMFrm; }
+    RecordChart& cht2() { return Fcht2; } // the record chart: Series2 and its axes, pages
+    RecordChart& cht3() { return Fcht3; } // the pulse waveform chart: LineSeries1
+    LiveRecorder& Recorder() { return FRecorder; }
+
+    // The settings object; exists from FormCreate to FormDestroy.
+    std::unique_ptr<TPubShareInfo> PubShareInfo;
+
+    // The link as the commands use it: its Transmit and whether it is connected. Unbound, every
+    // write fails and the link counts as not connected.
+    std::function<bool(const uint8_t* data, uint32_t count, uint32_t* written)> LinkTransmit;
+    std::function<bool()> LinkConnected;
+
+    // Reading stream: "Start Receive Data" and "Pause Receive Data".
+    void btnContinDataClick();
+    void btnCurentDataClick();
+    bool FIsPause = false;
+
+    // A function-select button: sends the function frame of the measure code while connected.
+    void SelectFunction(int measureCode);
+
+    // Sends a frame the way the model writes it.
+    void Send(std::span<const uint8_t> frame, FrameId id);
 
 private:
+    void AnalyseLiveFrame() override;
+    void AnalyseRecallFrame() override {}
+    void AnalyseReplyFrame() override {}
+    bool Transmit(const uint8_t* Data, uint32_t BytesToWrite, uint32_t* BytesWrite) override;
+
     const ModelProfile& FProfile;
     StatusPanels FPanels;
     FrameReceiver FReceiver;
-    ChartSeries FSeries2;
+    TReadingState FReading;
+    RecordChart Fcht2;
+    RecordChart Fcht3{0};
     LcdPanelState FLcdPanel;
     DisplayLogic FDisplay;
     RangeInfo FRanges;
     CommandFrames FFrames;
+    WindowState FWindow;
+    TDMFrm FDMFrm;
+    CommandSender FSender;
+    LiveRecorder FRecorder;
+    LiveDecoder FLiveDecoder;
 };

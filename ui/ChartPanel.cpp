@@ -2,6 +2,7 @@
 
 #include "ChartFileNames.h"
 #include "ChartPrintPreview.h"
+#include "FileDialogSeam.h"
 #include "MessageSeam.h"
 #include "PointLabels.h"
 #include "PulseWave.h"
@@ -25,9 +26,9 @@ QToolButton* FlatButton(const QString& name, const QString& caption, QWidget* pa
 
 } // namespace
 
-ChartPanel::ChartPanel(const ModelProfile& profile, QWidget* panel5, QStackedWidget* pageControl3,
-                       QWidget* window)
-    : QObject(window), FProfile(profile), FWindow(window) {
+ChartPanel::ChartPanel(const ModelProfile& profile, RecordChart& record, RecordChart& wave,
+                       FileDialogState& dlgSave1, QWidget* panel5, QStackedWidget* pageControl3, QWidget* window)
+    : QObject(window), FProfile(profile), FWindow(window), FRecord(record), FWave(wave), FSaveDialog(dlgSave1) {
     auto* row = qobject_cast<QHBoxLayout*>(panel5->layout());
     if (!row)
         row = new QHBoxLayout(panel5);
@@ -106,17 +107,20 @@ void ChartPanel::ChartTool1SnapChange(QObject*, int, int, double, double yValue,
 }
 
 void ChartPanel::spBtnSaveBmpClick() {
-    SaveFileDialog& dialog = SaveDialog();
+    FileDialogState& dialog = FSaveDialog;
     const QString filter = dialog.Filter;
+    const int filterIndex = dialog.FilterIndex;
     dialog.Filter = ChartFileNames::kBmpFilter;
+    dialog.FilterIndex = 1;
     dialog.FileName = ChartFileNames::PresetBmpName(QTime::currentTime());
-    if (dialog.Execute(FWindow)) {
+    if (FileDialogSeam::Execute(FileDialogSeam::Mode::Save, dialog, FWindow)) {
         const QString name = ChartFileNames::BmpFileName(dialog.FileName);
         cht2->Refresh();
         cht2->grab().save(name, "BMP"); // a failed write is ignored
         cht2->Refresh();
     }
     dialog.Filter = filter;
+    dialog.FilterIndex = filterIndex;
 }
 
 void ChartPanel::spBtnViewBmpClick() {

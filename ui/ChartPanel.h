@@ -3,7 +3,7 @@
 #include "ChartView.h"
 #include "ModelProfile.h"
 #include "RecordChart.h"
-#include "SaveFileDialog.h"
+#include "FileDialogState.h"
 
 #include <QObject>
 #include <functional>
@@ -21,15 +21,14 @@ class QToolButton;
 class ChartPanel : public QObject {
     Q_OBJECT
 public:
-    ChartPanel(const ModelProfile& profile, QWidget* panel5, QStackedWidget* pageControl3, QWidget* window);
+    // record and wave are the chart states the panel draws (cht2's and cht3's); dlgSave1 is the
+    // data module's save dialog, shared with the table save.
+    ChartPanel(const ModelProfile& profile, RecordChart& record, RecordChart& wave, FileDialogState& dlgSave1,
+               QWidget* panel5, QStackedWidget* pageControl3, QWidget* window);
 
     RecordChart& Record() { return FRecord; }
     RecordChart& Wave() { return FWave; }
 
-    // The save dialog shared with the table save (the data module's dlgSave1); the panel has its
-    // own until one is set.
-    void SetSaveDialog(SaveFileDialog* dialog) { FSaveDialog = dialog ? dialog : &FOwnSaveDialog; }
-    SaveFileDialog& SaveDialog() { return *FSaveDialog; }
 
     // When this says so, the cursor label is emptied instead of written: while the last decoded
     // function is pulse output or the pulse-output grid is shown.
@@ -55,9 +54,8 @@ public:
 private:
     const ModelProfile& FProfile;
     QWidget* FWindow;
-    RecordChart FRecord;
-    RecordChart FWave{0};
-    SaveFileDialog FOwnSaveDialog;
-    SaveFileDialog* FSaveDialog = &FOwnSaveDialog;
+    RecordChart& FRecord;
+    RecordChart& FWave;
+    FileDialogState& FSaveDialog;
     std::function<bool()> FCursorLabelBlank;
 };

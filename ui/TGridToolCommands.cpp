@@ -2,7 +2,7 @@
 
 #include "FileDialogSeam.h"
 #include "MessageSeam.h"
-#include "RecordChartData.h"
+#include "RecordChart.h"
 #include "RecordImporter.h"
 #include "RecordTable.h"
 #include "RecordTableError.h"
@@ -18,14 +18,14 @@
 #include <QStackedWidget>
 #include <QTimer>
 
-TGridToolCommands::TGridToolCommands(const ModelProfile& profile, TDMFrm& dm, RecordChartData& charts, QWidget* window)
-    : QObject(window), FDM(dm), FCharts(charts), FWindow(window) {
+TGridToolCommands::TGridToolCommands(const ModelProfile& profile, TDMFrm& dm, RecordChart& cht2, RecordChart* cht3,
+                                     QWidget* window)
+    : QObject(window), FDM(dm), Fcht2(cht2), Fcht3(cht3), FWindow(window), FLabels(PointLabelLayoutFor(profile.Model)) {
     // The model with pulse output also waits for the stream to settle before an import, keeps a
     // cancelled save paused and labels points with their decimals; the others do none of that.
     FPulseTable = profile.Features.HasPulseOutput;
     ImportWaitMs = FPulseTable ? 1000 : 0;
     FRestartAfterCancel = !FPulseTable;
-    FDecimalsPrefix = FPulseTable;
 }
 
 void TGridToolCommands::Run(const std::function<void()>& hook) const {
@@ -40,10 +40,11 @@ bool TGridToolCommands::MainPageShown() const {
 void TGridToolCommands::spBtnClearGridClick() {
     if (MainPageShown() || !FDM.cds_2) {
         FDM.cds560->EmptyDataSet();
-        FCharts.Series2->Clear();
+        Fcht2.Clear();
     } else {
         FDM.cds_2->EmptyDataSet();
-        FCharts.LineSeries1->Clear();
+        if (Fcht3)
+            Fcht3->Clear();
     }
 }
 
@@ -104,9 +105,8 @@ void TGridToolCommands::spBtnImportClick() {
     RecordImporter importer;
     importer.cds560 = FDM.cds560;
     importer.cds_2 = FPulseTable ? FDM.cds_2 : nullptr;
-    importer.Series2 = FCharts.Series2;
-    importer.LeftAxis = &FCharts.cht2LeftAxis;
-    importer.DecimalsPrefix = FDecimalsPrefix;
+    importer.cht2 = &Fcht2;
+    importer.Labels = FLabels;
     if (FPulseTable)
         importer.ShowPage = [this](int page) {
             if (cxPageControl2)

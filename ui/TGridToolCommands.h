@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ModelProfile.h"
+#include "PointLabels.h"
 
 #include <QObject>
 #include <QPointer>
@@ -8,7 +9,7 @@
 
 class QStackedWidget;
 class QWidget;
-class RecordChartData;
+class RecordChart;
 class RecordTable;
 class TDBGridEh;
 class TDMFrm;
@@ -19,7 +20,9 @@ class TPrintDBGridEh;
 class TGridToolCommands : public QObject {
     Q_OBJECT
 public:
-    TGridToolCommands(const ModelProfile& profile, TDMFrm& dm, RecordChartData& charts, QWidget* window);
+    // cht3: the waveform chart, absent in models without pulse output.
+    TGridToolCommands(const ModelProfile& profile, TDMFrm& dm, RecordChart& cht2, RecordChart* cht3,
+                      QWidget* window);
 
     // Hooks the window binds: the stream commands run as if their buttons were clicked, and the
     // current measure code (FMeasure_Code).
@@ -51,9 +54,10 @@ private:
     void Run(const std::function<void()>& hook) const;
 
     TDMFrm& FDM;
-    RecordChartData& FCharts;
+    RecordChart& Fcht2;
+    RecordChart* Fcht3;
     QWidget* FWindow;
     bool FPulseTable;           // the model keeps a pulse-output table
     bool FRestartAfterCancel;   // a cancelled save starts the stream again
-    bool FDecimalsPrefix;       // point labels start with the number of decimals
+    PointLabelLayout FLabels;
 };

@@ -3,7 +3,6 @@
 #include "MessageSeam.h"
 #include "RibbonLayout.h"
 #include "TAboutFrm.h"
-#include "RecordChartData.h"
 #include "TDBGridEh.h"
 #include "TDMFrm.h"
 #include "TGridToolCommands.h"
@@ -75,8 +74,8 @@ void TMainFrm::FormCreate() {
     // The status bar sits directly below the ribbon: BuildWorkArea's column puts it there.
     connect(&FCore.Panels(), &StatusPanels::TextChanged, this,
             [this](int panel, const QString& text) { FStatusPanels.at(size_t(panel))->setText(text); });
-    FPubShareInfo = std::make_unique<TPubShareInfo>(p.Texts.HelpFileName);
-    FPubShareInfo->OnWriteError = [this](const QString& message) { MessageSeam::ShowError(message, this); };
+    FCore.PubShareInfo = std::make_unique<TPubShareInfo>(p.Texts.HelpFileName);
+    FCore.PubShareInfo->OnWriteError = [this](const QString& message) { MessageSeam::ShowError(message, this); };
 }
 
 void TMainFrm::FormShow() {
@@ -88,7 +87,7 @@ void TMainFrm::FormShow() {
 }
 
 void TMainFrm::FormDestroy() {
-    FPubShareInfo.reset(); // writes sys.ini
+    FCore.PubShareInfo.reset(); // writes sys.ini
 }
 
 void TMainFrm::showEvent(QShowEvent* event) {
@@ -235,7 +234,8 @@ void TMainFrm::BuildWorkArea() {
     cxPageControl3 = MakePageControl("cxPageControl3", Panel2);
     rightLayout->addWidget(Panel5);
     rightLayout->addWidget(cxPageControl3, 1);
-    FCharts = new ChartPanel(FCore.Profile(), Panel5, cxPageControl3, this);
+    FCharts = new ChartPanel(FCore.Profile(), FCore.cht2(), FCore.cht3(), FCore.DMFrm().dlgSave1, Panel5, cxPageControl3,
+                             this);
     FCharts->SetCursorLabelBlank([this] { return cxPageControl2->currentIndex() == 1; });
 
     cxSplitter1->setSizes({602, 501});
@@ -255,8 +255,8 @@ void TMainFrm::btnAboutClick() {
 void TMainFrm::btnCloseClick() { close(); }
 
 void TMainFrm::btnParameterClick() {
-    if (FPubShareInfo)
-        TSetSetParameterFrm::Execute(*FPubShareInfo, FCore.Profile().Features.HasClockSync, [this] {
+    if (FCore.PubShareInfo)
+        TSetSetParameterFrm::Execute(*FCore.PubShareInfo, FCore.Profile().Features.HasClockSync, [this] {
             if (SyncDateTimeHook)
                 SyncDateTimeHook();
         });
@@ -264,8 +264,7 @@ void TMainFrm::btnParameterClick() {
 
 void TMainFrm::BuildRecordGrids() {
     const ModelProfile& p = FCore.Profile();
-    FDMFrm = new TDMFrm(p.Features.HasPulseOutput, this);
-    FRecordCharts = new RecordChartData(this);
+    TDMFrm& dm = FCore.DMFrm();
     PrintDBGridEh1 = new TPrintDBGridEh(this);
 
     auto addPage = [this](const QString& sheet, TDBGridEh* grid) {
@@ -276,15 +275,15 @@ void TMainFrm::BuildRecordGrids() {
         cxPageControl2->addWidget(page);
     };
     DBGridEh1 = new TDBGridEh(QStringLiteral("DBGridEh1"));
-    DBGridEh1->SetDataSet(FDMFrm->cds560, TDBGridEh::MainColumns());
+    DBGridEh1->SetDataSet(dm.cds560, TDBGridEh::MainColumns());
     addPage(QStringLiteral("cxTabSheet3"), DBGridEh1);
-    if (FDMFrm->cds_2) {
+    if (dm.cds_2) {
         DBGridEh2 = new TDBGridEh(QStringLiteral("DBGridEh2"));
-        DBGridEh2->SetDataSet(FDMFrm->cds_2, TDBGridEh::PulseColumns());
+        DBGridEh2->SetDataSet(dm.cds_2, TDBGridEh::PulseColumns());
         addPage(QStringLiteral("cxTabSheet4"), DBGridEh2);
     }
 
-    FGridTool = new TGridToolCommands(p, *FDMFrm, *FRecordCharts, this);
+    FGridTool = new TGridToolCommands(p, dm, FCore.cht2(), p.Features.HasPulseOutput ? &FCore.cht3() : nullptr, this);
     FGridTool->cxPageControl2 = cxPageControl2;
     FGridTool->cxPageControl3 = cxPageControl3;
     FGridTool->DBGridEh1 = DBGridEh1;

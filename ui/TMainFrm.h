@@ -17,7 +17,6 @@ class QTabWidget;
 class QToolBar;
 class QToolButton;
 class QWidget;
-class RecordChartData;
 class TDBGridEh;
 class TDMFrm;
 class TGridToolCommands;
@@ -46,10 +45,9 @@ public:
     void btnCloseClick();
 
     // Record tables, their grids and the grid tool row; the settings object and dialog.
-    TDMFrm& DMFrm() { return *FDMFrm; }
-    RecordChartData& RecordCharts() { return *FRecordCharts; }
+    TDMFrm& DMFrm() { return FCore.DMFrm(); }
     TGridToolCommands& GridTool() { return *FGridTool; }
-    TPubShareInfo* PubShareInfo() { return FPubShareInfo.get(); }
+    TPubShareInfo* PubShareInfo() { return FCore.PubShareInfo.get(); }
     void btnParameterClick();
     std::function<void()> SyncDateTimeHook; // the clock command of the settings dialog
 
@@ -84,11 +82,8 @@ private:
     ChartPanel* FCharts = nullptr;
     int FLastToolGroup = 0;
 
-    TDMFrm* FDMFrm = nullptr;
-    RecordChartData* FRecordCharts = nullptr;
     TGridToolCommands* FGridTool = nullptr;
     TDBGridEh* DBGridEh1 = nullptr;
     TDBGridEh* DBGridEh2 = nullptr;
     TPrintDBGridEh* PrintDBGridEh1 = nullptr;
-    std::unique_ptr<TPubShareInfo> FPubShareInfo;
 };

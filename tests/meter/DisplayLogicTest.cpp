@@ -1,4 +1,4 @@
-#include "ChartSeries.h"
+#include "RecordChart.h"
 #include "DisplayLogic.h"
 #include "LcdPanelState.h"
 #include "ModelProfile.h"
@@ -14,12 +14,12 @@ using C = LcdControl;
 // One model's display: panel state, record series and the routines.
 struct Display {
     explicit Display(MeterModel m)
-        : profile(ProfileFor(m)), panel(profile.Panel), logic(profile, panel, series) {}
+        : profile(ProfileFor(m)), panel(profile.Panel), logic(profile, panel, chart) {}
 
     void Show(int measure, int unit, bool recalled = false, const QString& value = "1.234") {
         logic.ShowMainValueAndUnit(value, measure, unit, recalled);
     }
-    void PutPoint() { series.AddXY(series.Count(), 1.0); }
+    void PutPoint() { chart.AddPoint(chart.Series().Count(), 1.0); }
     void CountChanges() {
         QObject::connect(&panel, &LcdPanelState::Changed, [this] { ++changes; });
     }
@@ -27,7 +27,8 @@ struct Display {
 
     const ModelProfile& profile;
     LcdPanelState panel;
-    ChartSeries series;
+    RecordChart chart;
+    const ChartSeries& series = chart.Series();
     DisplayLogic logic;
 };
 

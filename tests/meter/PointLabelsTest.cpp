@@ -122,10 +122,10 @@ TEST(ImportedLabel, QV560CCarriesTheRecordedLayoutSoTheCursorReadsIt) {
               QStringLiteral("index:1 DateTime: 2015/01/27 14:05:09  MainValue: 1.234"));
 }
 
-TEST(ImportedLabel, QV560AAndBUseTheFourDigitYearWithHyphens) {
+TEST(ImportedLabel, QV560AAndBCarryTheirRecordedLayoutToo) {
     EXPECT_EQ(
         ImportedPointLabel(AB, QStringLiteral("1.234"), kStamp, QLocale(QLocale::Finnish, QLocale::Finland)),
-        QStringLiteral("14.05.09\r\n2015-01-27"));
+        QStringLiteral("14.05.09\r\n15.01.27"));
 }
 
 TEST(DecimalsOfValueText, CountsDigitsAfterTheLocaleSeparator) {

@@ -1,4 +1,4 @@
-#include "ChartSeries.h"
+#include "RecordChart.h"
 #include "RecordImporter.h"
 #include "RecordTable.h"
 #include "RecordTableError.h"
@@ -22,8 +22,7 @@ protected:
     void Bind(RecordImporter& imp, TDMFrm& target) {
         imp.cds560 = target.cds560;
         imp.cds_2 = target.cds_2;
-        imp.Series2 = &series;
-        imp.LeftAxis = &axis;
+        imp.cht2 = &chart;
         imp.ShowPage = [this](int page) { pages.push_back(page); };
     }
 
@@ -58,8 +57,8 @@ protected:
     TDMFrm dm{true};
     TDMFrm back{true};
     RecordImporter importer;
-    ChartSeries series;
-    ChartAxis axis{-10, 10, false};
+    RecordChart chart;
+    const ChartSeries& series = chart.Series();
     std::vector<int> pages;
     QTemporaryDir dir;
     const QDateTime when{QDate(2015, 1, 27), QTime(14, 5, 9)};
@@ -145,7 +144,7 @@ TEST_F(TokenImportTest, SevenTokensGiveARowWithoutAuxAndTheRemarkLoad) {
     EXPECT_EQ(t.FieldByName("auxUnit").AsString(), "mV");
     EXPECT_EQ(t.FieldByName("remark").AsString(), "Load") << "tokens after the ninth are ignored";
     EXPECT_EQ(series.Count(), 3);
-    EXPECT_FALSE(axis.Automatic);
+    EXPECT_FALSE(chart.LeftAxis().Automatic);
     EXPECT_EQ(pages, std::vector<int>{0});
 }
 
@@ -163,7 +162,7 @@ TEST_F(TokenImportTest, ModelsWithoutPulseTableTakeSixTokenLinesIntoTheMainTable
     RecordImporter imp;
     Bind(imp, ab);
     imp.ShowPage = nullptr;
-    imp.DecimalsPrefix = false;
+    imp.Labels = PointLabelLayout::TimeFirst;
     imp.Import({"h", "7 27/01/2015 14:05:09 -6 6 0.5"});
     EXPECT_EQ(ab.cds560->RecordCount(), 1);
     ASSERT_EQ(series.Count(), 1);
@@ -172,9 +171,9 @@ TEST_F(TokenImportTest, ModelsWithoutPulseTableTakeSixTokenLinesIntoTheMainTable
 
 TEST_F(TokenImportTest, AValueAboveSixMakesTheLeftAxisAutomatic) {
     importer.Import({"h", "1 27/01/2015 14:05:09 -6 6 2.5 V"});
-    EXPECT_FALSE(axis.Automatic);
+    EXPECT_FALSE(chart.LeftAxis().Automatic);
     importer.Import({"h", "2 27/01/2015 14:05:09 -6 6 8.1 V"});
-    EXPECT_TRUE(axis.Automatic);
+    EXPECT_TRUE(chart.LeftAxis().Automatic);
 }
 
 TEST_F(TokenImportTest, HeaderOnlyImportsNothingAndShowsNoPage) {

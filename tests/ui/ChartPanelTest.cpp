@@ -1,4 +1,6 @@
 #include "ChartPanel.h"
+#include "FileDialogSeam.h"
+#include "TDMFrm.h"
 #include "ChartPrintPreview.h"
 #include "MessageSeam.h"
 #include "ModelProfile.h"
@@ -48,7 +50,7 @@ protected:
         charts = &window.Charts();
     }
     void TearDown() override {
-        SaveFileDialog::SetHandler(nullptr);
+        FileDialogSeam::SetHandler(nullptr);
         MessageSeam::SetHandler(nullptr);
     }
     TMainFrm window{ProfileFor(MeterModel::C)};
@@ -170,21 +172,24 @@ TEST_F(ChartPanelTest, CursorLabelIsEmptyWhileThePulseGridIsShown) {
 TEST_F(ChartPanelTest, SaveBmpWritesARealBitmapAndRestoresTheFilter) {
     QTemporaryDir dir;
     Record(*charts, 300);
-    SaveFileDialog& dlg = charts->SaveDialog();
+    FileDialogState& dlg = window.DMFrm().dlgSave1;
     dlg.Filter = "TXT|*.txt|EXCEL|*.xls";
-    dlg.DefaultExt = ".txt";
+    dlg.FilterIndex = 2;
+    dlg.DefaultExt = "txt";
     QString seenFilter, seenName;
-    SaveFileDialog::SetHandler([&](const SaveFileDialog& d) -> std::optional<QString> {
+    FileDialogSeam::SetHandler([&](FileDialogSeam::Mode, FileDialogState& d) {
         seenFilter = d.Filter;
         seenName = d.FileName;
-        return QStringLiteral("  %1/chart  ").arg(dir.path());
+        d.FileName = QStringLiteral("  %1/chart  ").arg(dir.path());
+        return true;
     });
     charts->spBtnSaveBmpClick();
     EXPECT_EQ(seenFilter, "BMP|*.bmp");
     EXPECT_TRUE(QRegularExpression("^QV560B_Chart\\d\\d$").match(seenName).hasMatch())
         << seenName.toStdString();
     EXPECT_EQ(dlg.Filter, "TXT|*.txt|EXCEL|*.xls");
-    EXPECT_EQ(dlg.DefaultExt, ".txt");
+    EXPECT_EQ(dlg.FilterIndex, 2);
+    EXPECT_EQ(dlg.DefaultExt, "txt");
     EXPECT_EQ(dlg.FileName, QStringLiteral("  %1/chart  ").arg(dir.path()))
         << "the name stays for the next use";
     QFile file(dir.filePath("chart.bmp"));
@@ -197,13 +202,15 @@ TEST_F(ChartPanelTest, SaveBmpWritesARealBitmapAndRestoresTheFilter) {
 }
 
 TEST_F(ChartPanelTest, SaveBmpCancelledOrFailingStillRestoresTheFilter) {
-    SaveFileDialog& dlg = charts->SaveDialog();
+    FileDialogState& dlg = window.DMFrm().dlgSave1;
     dlg.Filter = "TXT|*.txt";
-    SaveFileDialog::SetHandler([](const SaveFileDialog&) { return std::optional<QString>(); });
+    FileDialogSeam::SetHandler([](FileDialogSeam::Mode, FileDialogState&) { return false; });
     charts->spBtnSaveBmpClick();
     EXPECT_EQ(dlg.Filter, "TXT|*.txt");
-    SaveFileDialog::SetHandler(
-        [](const SaveFileDialog&) { return std::optional<QString>("/no/such/dir/x"); });
+    FileDialogSeam::SetHandler([](FileDialogSeam::Mode, FileDialogState& d) {
+        d.FileName = "/no/such/dir/x";
+        return true;
+    });
     charts->spBtnSaveBmpClick(); // no message, nothing written
     EXPECT_EQ(dlg.Filter, "TXT|*.txt");
     EXPECT_FALSE(QFile::exists("/no/such/dir/x.bmp"));

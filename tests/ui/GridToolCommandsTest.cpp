@@ -1,7 +1,7 @@
 #include "FileDialogSeam.h"
 #include "MessageSeam.h"
 #include "ModelProfile.h"
-#include "RecordChartData.h"
+#include "RecordChart.h"
 #include "RecordTable.h"
 #include "TDBGridEh.h"
 #include "TDMFrm.h"
@@ -53,8 +53,9 @@ protected:
         cmds.reset();
         window = std::make_unique<QWidget>();
         dm = new TDMFrm(ProfileFor(model).Features.HasPulseOutput, window.get());
-        charts = new RecordChartData(window.get());
-        cmds = std::make_unique<TGridToolCommands>(ProfileFor(model), *dm, *charts, window.get());
+        cht2 = std::make_unique<RecordChart>();
+        cht3 = std::make_unique<RecordChart>(0);
+        cmds = std::make_unique<TGridToolCommands>(ProfileFor(model), *dm, *cht2, cht3.get(), window.get());
         grids = new QStackedWidget(window.get());
         chartPages = new QStackedWidget(window.get());
         for (int i = 0; i < 2; ++i) {
@@ -85,7 +86,8 @@ protected:
     QTemporaryDir dir;
     std::unique_ptr<QWidget> window;
     TDMFrm* dm = nullptr;
-    RecordChartData* charts = nullptr;
+    std::unique_ptr<RecordChart> cht2;
+    std::unique_ptr<RecordChart> cht3;
     std::unique_ptr<TGridToolCommands> cmds;
     QStackedWidget* grids = nullptr;
     QStackedWidget* chartPages = nullptr;
@@ -162,18 +164,18 @@ TEST_F(GridToolTest, CancelledSaveLeavesTheStreamPausedExceptInModelsAAndB) {
 TEST_F(GridToolTest, ClearEmptiesTheTableAndSeriesOfThePageShown) {
     AddRow(*dm->cds560, 1, "1");
     AddRow(*dm->cds_2, 1, "1000");
-    charts->Series2->AddXY(1, 1);
-    charts->LineSeries1->AddXY(1, 1);
+    cht2->AddPoint(1, 1);
+    cht3->AddPoint(1, 1);
     grids->setCurrentIndex(1);
     cmds->spBtnClearGridClick();
     EXPECT_EQ(dm->cds_2->RecordCount(), 0);
-    EXPECT_EQ(charts->LineSeries1->Count(), 0);
+    EXPECT_EQ(cht3->Series().Count(), 0);
     EXPECT_EQ(dm->cds560->RecordCount(), 1);
-    EXPECT_EQ(charts->Series2->Count(), 1);
+    EXPECT_EQ(cht2->Series().Count(), 1);
     grids->setCurrentIndex(0);
     cmds->spBtnClearGridClick();
     EXPECT_EQ(dm->cds560->RecordCount(), 0);
-    EXPECT_EQ(charts->Series2->Count(), 0);
+    EXPECT_EQ(cht2->Series().Count(), 0);
 }
 
 TEST_F(GridToolTest, ImportPausesWaitsWhileEventsRunAndLeavesTheStreamPaused) {
@@ -203,7 +205,7 @@ TEST_F(GridToolTest, ImportFailureStopsWithTheErrorBox) {
     EXPECT_EQ(messages[0].kind, MessageSeam::Kind::Error);
     EXPECT_EQ(messages[0].text, "'OL' is not a valid floating point value.") << "the error box adds the full stop";
     EXPECT_EQ(dm->cds560->RecordCount(), 2);
-    EXPECT_EQ(charts->Series2->Count(), 1);
+    EXPECT_EQ(cht2->Series().Count(), 1);
     EXPECT_FALSE(dm->cds560->ControlsDisabled());
 }
 
@@ -225,8 +227,8 @@ TEST_F(GridToolTest, SaveThenImportGivesTheSameRowsInModelA) {
     cmds->spBtnImportClick();
     ASSERT_EQ(dm->cds560->RecordCount(), 2);
     EXPECT_EQ(dm->cds560->TextAt(1, 4), "OL");
-    ASSERT_EQ(charts->Series2->Count(), 1);
-    EXPECT_EQ(charts->Series2->Point(0).Label, "07:51:03\r\n15/01/27") << "no decimals prefix in models A and B";
+    ASSERT_EQ(cht2->Series().Count(), 1);
+    EXPECT_EQ(cht2->Series().Point(0).Label, "07:51:03\r\n15/01/27") << "no decimals prefix in models A and B";
 }
 
 TEST_F(GridToolTest, PrintViewShowsAPreviewThatIsNotModalAndRestartsTheStream) {

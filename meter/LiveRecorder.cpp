@@ -1,0 +1,89 @@
+#include "LiveRecorder.h"
+
+#include "DisplayLogic.h"
+#include "FrameReceiver.h"
+#include "LcdPanelState.h"
+#include "RangeInfo.h"
+#include "ReadingState.h"
+#include "RecordChart.h"
+#include "RecordTable.h"
+#include "WindowState.h"
+
+namespace {
+
+// Keeps the grid from redrawing per column; resumes it however the append ends.
+class SuspendedViews {
+public:
+    explicit SuspendedViews(RecordTable& table) : FTable(table) { FTable.DisableControls(); }
+    ~SuspendedViews() { FTable.EnableControls(); }
+    SuspendedViews(const SuspendedViews&) = delete;
+    SuspendedViews& operator=(const SuspendedViews&) = delete;
+
+private:
+    RecordTable& FTable;
+};
+
+} // namespace
+
+LiveRecorder::LiveRecorder(const Parts& parts, PointLabelLayout labels) : F(parts), FLabels(labels) {}
+
+void LiveRecorder::RecordOrdinaryReading() {
+    const TReadingState& r = *F.Reading;
+    if (r.Flag(sfNoRecord))
+        return;
+    if (F.SkipRepeat && F.SkipRepeat() && r.FMainValueStr.compare(FOldMainValueStr, Qt::CaseInsensitive) == 0)
+        return;
+    FOldMainValueStr = r.FMainValueStr;
+    if (r.FMain_vst != 0 || r.FMainValueStr.isEmpty())
+        return;
+
+    RecordTable& table = *F.cds560;
+    const double value = F.Receiver->FMainValue;
+    SuspendedViews suspended(table);
+    if (!table.Active())
+        table.Open();
+    const int no = table.RecordCount() + 1;
+    table.Append();
+    const QDateTime now = Now();
+    table.FieldByName(QStringLiteral("No")).SetAsInteger(no);
+    table.FieldByName(QStringLiteral("DateTime")).SetAsDateTime(now);
+    table.FieldByName(QStringLiteral("RangMin")).SetAsInteger(F.Ranges->FRangeMin);
+    table.FieldByName(QStringLiteral("RangMax")).SetAsInteger(F.Ranges->FRangeMax);
+    table.FieldByName(QStringLiteral("mainValue")).SetAsString(r.FMainValueStr);
+    table.FieldByName(QStringLiteral("mainUnit")).SetAsString(r.FMainUnitStr);
+    if (r.Flag(sfAux)) {
+        table.FieldByName(QStringLiteral("auxValue")).SetAsString(r.FAuxValueStr);
+        table.FieldByName(QStringLiteral("auxUnit")).SetAsString(r.FAuxUnitStr);
+    }
+    table.Post();
+
+    F.cht2->AddPoint(no, value, RecordPointLabel(FLabels, r.FMain_dot, now));
+    F.cht2->WidenLeftAxis(value);
+    F.cht2->SelectPage(1000);
+}
+
+void LiveRecorder::RecordPulseOutputReading() {
+    const TReadingState& r = *F.Reading;
+    if (F.SkipRepeat && F.SkipRepeat() && r.FMainValueStr.compare(FOldMainValueStr, Qt::CaseInsensitive) == 0)
+        return;
+    FOldMainValueStr = r.FMainValueStr;
+
+    if (F.cds_2) {
+        RecordTable& table = *F.cds_2;
+        if (!table.Active())
+            table.Open();
+        const int no = table.RecordCount() + 1;
+        table.Append();
+        table.FieldByName(QStringLiteral("No")).SetAsInteger(no);
+        table.FieldByName(QStringLiteral("DateTime")).SetAsDateTime(Now());
+        table.FieldByName(QStringLiteral("Freq")).SetAsString(r.FMainValueStr);
+        table.FieldByName(QStringLiteral("Duty")).SetAsString(r.FAuxValueStr);
+        table.FieldByName(QStringLiteral("Width")).SetAsString(r.FFreqWidthStr);
+        table.Post();
+        if (DrawPulseWave)
+            DrawPulseWave();
+    }
+    F.Display->SetDPCode(9);
+    if (F.Window->TabFunctionActive)
+        F.Lcd->HighlightFunctionGroup(F.Display->FDP_Code());
+}
