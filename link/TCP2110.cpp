@@ -5,9 +5,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSocketNotifier>
 
 #include <algorithm>
 #include <dlfcn.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -57,6 +60,16 @@ TCP2110::TCP2110(QObject* AOwner, TCP2110Options options) : QObject(AOwner), FWa
     FDLLName = options.DLLName.isEmpty()
                    ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libSLABHIDtoUART.so"))
                    : options.DLLName;
+    FNotifyFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (FNotifyFd >= 0) {
+        NotifyWnd = new QSocketNotifier(FNotifyFd, QSocketNotifier::Read, this);
+        connect(NotifyWnd, &QSocketNotifier::activated, this, [this] {
+            uint64_t wakeups = 0;
+            while (read(FNotifyFd, &wakeups, sizeof wakeups) > 0) {
+            }
+            ServeHandOver();
+        });
+    }
     if (LoadDLL()) {
         RegisterDeviceNotify();
         EnumerateDevices();
@@ -68,6 +81,10 @@ TCP2110::~TCP2110() {
     if (FDeviceHandle || ReadThread)
         Disconnect();
     UnregisterDeviceNotify();
+    delete NotifyWnd;
+    NotifyWnd = nullptr;
+    if (FNotifyFd >= 0)
+        close(FNotifyFd);
     FDevices.clear();
     FreeDLL();
 }
@@ -444,7 +461,10 @@ void TCP2110::SendReceiveData(std::vector<uint8_t> block, uint32_t len) {
     FHandOverPending = true;
     FHandOverFinished = false;
     lock.unlock();
-    QMetaObject::invokeMethod(this, [this] { ServeHandOver(); }, Qt::QueuedConnection);
+    const uint64_t one = 1;
+    if (write(FNotifyFd, &one, sizeof one) < 0) {
+        // Without the main thread's notifier the block cannot be delivered; a stop serves it.
+    }
     lock.lock();
     FHandOverDone.wait(lock, [this] { return FHandOverFinished; });
 }

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <vector>
 
+class QSocketNotifier;
 class UdevMonitor;
 
 // How a TCP2110 is built: which library file to bind, whether to watch the system's hidraw
@@ -207,7 +208,11 @@ private:
     std::atomic<uint32_t> FReadSleepInterval{70};
     uint32_t FStopWaitTimeout = 1000;
 
-    // The hand-over of one block from the reader to the main thread.
+    // The hand-over of one block from the reader to the main thread. The reader signals an eventfd
+    // that a notifier on the main thread watches (the stand-in of the hidden window): nothing
+    // created on the reader thread reaches the main thread but the block under FHandOverLock.
+    int FNotifyFd = -1;
+    QSocketNotifier* NotifyWnd = nullptr;
     std::mutex FHandOverLock;
     std::condition_variable FHandOverDone;
     std::vector<uint8_t> FHandOverBlock;
