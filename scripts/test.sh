@@ -27,5 +27,5 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=cl
       -DCMAKE_CXX_COMPILER=clang++-14 -DQV_SANITIZE=thread -DQV_BUILD_APPS=OFF
 cmake --build build-tsan --parallel "$jobs"
 if [ -x build-tsan/tests/link_tests ]; then
-  (cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure --timeout 300 -R '^Link|^TCP2110|^TReadThread|^Device')
+  (cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure --timeout 300 -R 'TCP2110|TReadThread|DeviceNotification')
 fi

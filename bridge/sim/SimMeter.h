@@ -1,0 +1,114 @@
+#pragma once
+
+#include "SimFrame.h"
+#include "SimFunctions.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <utility>
+#include <vector>
+
+// The simulated meter behind the bridge's UART. It reassembles the command frames the host writes,
+// obeys them and answers with acknowledgements, recalled records and replies, and streams live
+// readings while the stream is on. Time is the simulation clock in milliseconds; the meter's own
+// calendar clock is `clockBase` (seconds since 1970, local time) at simulation time 0.
+class SimMeter {
+public:
+    struct Sent {
+        uint64_t AtMs;
+        std::vector<uint8_t> Frame;
+    };
+    struct Record {
+        uint32_t Packed; // date and time
+        std::vector<uint8_t> Reading; // status bytes .. bar value, as in a recalled record
+    };
+
+    SimMeter(char model, uint32_t deviceId, int64_t clockBase);
+
+    void SetModel(char model);
+    char Model() const { return FModel; }
+    void SetLiveInterval(uint32_t ms) { FLiveInterval = ms ? ms : 1; }
+    uint32_t LiveInterval() const { return FLiveInterval; }
+
+    // Bytes the host wrote, arriving at nowMs; each complete command frame is obeyed.
+    void Receive(const uint8_t* data, size_t count, uint64_t nowMs);
+    // Sends the live readings and takes the auto-saves that are due by nowMs.
+    void Advance(uint64_t nowMs);
+    // When the next live reading or auto-save is due; UINT64_MAX when nothing is.
+    uint64_t NextEventMs() const;
+    // Frames sent since the last call, oldest first.
+    std::vector<Sent> TakeOutput();
+
+    // State, for tests and the control interface.
+    bool Streaming() const { return FStreaming; }
+    uint8_t Function() const { return FFunction; }
+    uint8_t RangeCode() const { return FRange; }
+    const std::vector<Record>& Records() const { return FRecords; }
+    // The frame a live reading would carry now (advances the sample counter).
+    std::vector<uint8_t> LiveFrame(uint64_t nowMs);
+    SimFrame::DateTime Clock(uint64_t nowMs) const;
+
+private:
+    struct Measured {
+        float Main = 0;
+        uint8_t MainDisplay = 0;
+        uint8_t MainUnit = 0;
+        uint8_t Range = 1;
+        bool HasAux = false;
+        float Aux = 0;
+        uint8_t AuxDisplay = 0;
+        uint8_t AuxUnit = 0;
+        bool HasBar = false;
+        bool Flash = false;
+    };
+
+    void Obey(const uint8_t* frame, size_t size, uint64_t nowMs);
+    void Send(uint8_t code, const std::vector<uint8_t>& payload, uint64_t nowMs);
+    void Ack(const uint8_t (&text)[2], uint64_t nowMs);
+    bool SelectFunction(uint8_t code);
+    bool SelectRange(uint8_t range);
+    void StoreReading(uint64_t nowMs);
+    Measured Measure();
+    // Status bytes, codes, values: the reading part shared by live frames and records.
+    std::vector<uint8_t> ReadingBytes(const Measured& m) const;
+    std::vector<uint8_t> PulseBytes() const;
+    void ResetModes();
+
+    char FModel;
+    uint32_t FDeviceId;
+    int64_t FClockBase;
+    int64_t FClockOffset = 0;
+    std::vector<uint8_t> FInput; // command bytes not yet forming a frame
+    std::vector<Sent> FOutput;
+
+    uint8_t FFunction = 2;
+    uint8_t FRange = 0; // 0 = auto range, else the manual range number
+    bool FStreaming = false;
+    uint32_t FLiveInterval = 333;
+    uint64_t FNextLive = 0;
+    uint64_t FSample = 0;
+
+    bool FHold = false;
+    Measured FHeld;
+    bool FHzView = false;
+    bool FRelative = false;
+    float FReference = 0;
+    bool FMaxMin = false;
+    bool FPeak = false;
+    uint8_t FAggregate = 0;
+    float FMax = 0, FMin = 0;
+    double FSum = 0;
+    uint64_t FCount = 0;
+
+    bool FAutoSave = false;
+    uint64_t FAutoSaveStart = 0;
+    uint64_t FAutoSaveNext = 0;
+    uint32_t FAutoSaveInterval = 0;
+    uint32_t FAutoSaveDuration = 0;
+
+    float FPulseFreq = 1000;
+    float FPulseDuty = 50;
+
+    std::vector<Record> FRecords;
+};

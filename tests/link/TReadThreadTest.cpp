@@ -1,0 +1,159 @@
+#include "SimLink.h"
+
+#include <thread>
+
+using ::testing::ElementsAre;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+class TReadThreadTest : public LinkFixture {
+protected:
+    std::unique_ptr<TCP2110> Link;
+
+    void Connect() {
+        Link = Make();
+        Link->SetReadTimeInterval(5); // poll fast: the tests wait for blocks, not for time
+        ASSERT_TRUE(Link->Connect());
+    }
+    void TearDown() override {
+        Link.reset();
+        LinkFixture::TearDown();
+    }
+    void Queue(const Bytes& bytes) { ASSERT_EQ(Sim.QueueBytes(nullptr, bytes.data(), uint32_t(bytes.size())), 0); }
+    // Lets the reader poll a while with the main thread serving hand-overs.
+    void Idle(int ms) { WaitUntil([] { return false; }, ms); }
+};
+
+TEST_F(TReadThreadTest, NoDataNoEvent) {
+    Connect();
+    Idle(100);
+    EXPECT_TRUE(Blocks.empty());
+    EXPECT_GT(Sim.CallCount("HidUart_Read"), 3u);
+}
+
+TEST_F(TReadThreadTest, BlocksArriveInOrderAtMost2048Bytes) {
+    Connect();
+    Bytes bytes(5000);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = uint8_t(i * 13 + i / 256);
+    Queue(bytes);
+    ASSERT_TRUE(WaitUntil([&] { return Received.size() >= bytes.size(); }));
+    EXPECT_EQ(Received, bytes);
+    EXPECT_THAT(Blocks, ElementsAre(2048u, 2048u, 904u));
+}
+
+TEST_F(TReadThreadTest, TimedOutReadsDeliverWhatArrived) {
+    Connect();
+    Sim.SetFault("HidUart_Read", HID_UART_READ_TIMED_OUT, 1, 10); // status 0x12 with 10 bytes
+    Queue(Bytes(25, 0x42));
+    ASSERT_TRUE(WaitUntil([&] { return Received.size() == 25; }));
+    EXPECT_EQ(Blocks.front(), 10u);
+}
+
+TEST_F(TReadThreadTest, FailingOrEmptyReadsDeliverNothing) {
+    Connect();
+    Sim.SetFault("HidUart_Read", HID_UART_READ_TIMED_OUT, -1, 0); // 0x12 with no bytes
+    Queue(Bytes(8, 1));
+    Idle(60);
+    EXPECT_TRUE(Blocks.empty());
+    Sim.SetFault("HidUart_Read", HID_UART_READ_ERROR, -1, 3); // bytes taken, but the read failed
+    Idle(60);
+    EXPECT_TRUE(Blocks.empty());
+    Sim.SetFault("HidUart_Read", HID_UART_DEVICE_IO_FAILED, -1, -1);
+    Queue(Bytes(4, 2));
+    Idle(60);
+    EXPECT_TRUE(Blocks.empty());
+    Sim.ClearFaults();
+    ASSERT_TRUE(WaitUntil([&] { return !Received.empty(); }));
+    EXPECT_EQ(Received, Bytes(4, 2));
+}
+
+TEST_F(TReadThreadTest, OneBlockInFlight) {
+    Connect();
+    int depth = 0, deepest = 0, calls = 0;
+    Link->OnReceiveData = [&](const uint8_t*, uint32_t) {
+        ++calls;
+        deepest = std::max(deepest, ++depth);
+        if (calls == 1) {
+            Queue(Bytes(10, 7));
+            Idle(80); // the reader must not hand over while this handler runs
+        }
+        --depth;
+    };
+    Queue(Bytes(10, 6));
+    ASSERT_TRUE(WaitUntil([&] { return calls >= 2; }));
+    EXPECT_EQ(deepest, 1);
+}
+
+TEST_F(TReadThreadTest, PausedReaderMakesNoReads) {
+    Connect();
+    Link->SetReadPause(true);
+    EXPECT_TRUE(Link->ReadPause());
+    Idle(30);
+    const uint32_t reads = Sim.CallCount("HidUart_Read");
+    Queue(Bytes(3, 9));
+    Idle(60);
+    EXPECT_EQ(Sim.CallCount("HidUart_Read"), reads);
+    EXPECT_TRUE(Blocks.empty());
+    Link->Disconnect(); // a paused reader still ends; the flag stays for the next connection
+    EXPECT_TRUE(Link->ReadPause());
+    ASSERT_TRUE(Link->Connect());
+    Link->SetReadPause(false);
+    Queue(Bytes(3, 9));
+    EXPECT_TRUE(WaitUntil([&] { return Received.size() == 3; }));
+}
+
+TEST_F(TReadThreadTest, DisconnectWhileTheReaderSleeps) {
+    Connect();
+    Link->SetReadTimeInterval(200);
+    Idle(20);
+    EXPECT_TRUE(Link->Disconnect());
+    EXPECT_FALSE(Link->ReaderRunning());
+}
+
+TEST_F(TReadThreadTest, DisconnectWhileAHandOverIsPendingDeliversItFirst) {
+    Connect();
+    Link->SetStopWaitTimeout(100);
+    Queue(Bytes(12, 0x33));
+    // Do not serve events: the reader reads and then waits for the main thread.
+    for (int i = 0; i < 400 && !Link->HandOverPending(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(Link->HandOverPending());
+    Events.clear();
+    EXPECT_TRUE(Link->Disconnect());
+    EXPECT_EQ(Received, Bytes(12, 0x33));
+    EXPECT_FALSE(Link->ReaderRunning());
+    EXPECT_THAT(Events, ElementsAre("Disconnect(null)"));
+}
+
+TEST_F(TReadThreadTest, DisconnectFromInsideTheHandlerDoesNotHang) {
+    Connect();
+    bool disconnected = false;
+    Link->OnReceiveData = [&](const uint8_t* data, uint32_t len) {
+        Received.assign(data, data + len);
+        disconnected = Link->Disconnect();
+        Received.insert(Received.end(), data, data + len); // the block stays valid for the whole call
+    };
+    Queue(Bytes(5, 0x11));
+    ASSERT_TRUE(WaitUntil([&] { return disconnected; }));
+    EXPECT_FALSE(Link->Connected());
+    EXPECT_FALSE(Link->ReaderRunning());
+    EXPECT_EQ(Received, Bytes(10, 0x11));
+}
+
+TEST_F(TReadThreadTest, WritesGoOnWhileTheReaderPolls) {
+    Sim.Reset(1); // real time: the meter answers at 9600-baud pace
+    Connect();
+    const uint8_t streamOn[] = {0xAB, 0xCD, 0x04, 0x00, 0x0A, 0x01, 0x0F, 0x00};
+    for (uint8_t byte : streamOn) {
+        uint32_t written = 0;
+        ASSERT_TRUE(Link->Transmit(&byte, 1, &written));
+    }
+    // The acknowledgement, then a live reading (code 02) within a few hundred ms.
+    ASSERT_TRUE(WaitUntil([&] { return Received.size() >= 9 + 5 && Received[9 + 4] == 0x02; }, 3000));
+    EXPECT_EQ(Bytes(Received.begin(), Received.begin() + 9), Bytes({0xAB, 0xCD, 0x05, 0x00, 0x01, 0x4F, 0x4B, 0xA0, 0x00}));
+    EXPECT_TRUE(Link->Disconnect());
+}
+
+} // namespace

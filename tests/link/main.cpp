@@ -1,0 +1,6 @@
+#include "QtTestMain.h"
+
+#include <QCoreApplication>
+#include <gmock/gmock.h>
+
+QV_TEST_MAIN(QCoreApplication)
