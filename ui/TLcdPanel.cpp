@@ -9,6 +9,8 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include <algorithm>
+
 namespace {
 
 QFont FontOf(const LcdFontRole& role) {
@@ -58,7 +60,15 @@ QPixmap ClampPicture(int w, int h) {
 TLcdPanel::TLcdPanel(LcdPanelState& state, QWidget* parent) : QWidget(parent), FState(state) {
     setObjectName(QStringLiteral("pnlLCD"));
     const LcdPanelLayout& layout = state.Layout();
-    setMinimumSize(layout.Width, layout.Height);
+    // The gauge reaches past the panel's design size; the panel grows to show it whole.
+    int width = layout.Width;
+    int height = layout.Height;
+    for (const LcdControlDesign& d : layout.Controls)
+        if (d.Present) {
+            width = std::max(width, d.Left + d.Width);
+            height = std::max(height, d.Top + d.Height);
+        }
+    setFixedSize(width, height);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(196, 206, 186)); // the grey-green of a meter's glass

@@ -1,7 +1,10 @@
 #include "TMainFrm.h"
 
 #include "MessageSeam.h"
-#include "RibbonLayout.h"
+#include "RecordTable.h"
+#include "TLcdPanel.h"
+#include "TPulsePanel.h"
+#include "TMeasureCode.h"
 #include "TAboutFrm.h"
 #include "TDBGridEh.h"
 #include "TDMFrm.h"
@@ -10,7 +13,10 @@
 #include "TPubShareInfo.h"
 #include "TSetSetParameterFrm.h"
 
+#include <QDesktopServices>
 #include <QGroupBox>
+#include <QListWidget>
+#include <QUrl>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSplitter>
@@ -41,7 +47,8 @@ QStackedWidget* MakePageControl(const QString& name, QWidget* parent) {
 
 } // namespace
 
-TMainFrm::TMainFrm(const ModelProfile& profile, QWidget* parent) : QMainWindow(parent), FCore(profile) {
+TMainFrm::TMainFrm(const ModelProfile& profile, TCP2110Options linkOptions, QWidget* parent)
+    : QMainWindow(parent), FCore(profile) {
     setObjectName(QStringLiteral("MainFrm"));
     resize(1103, 572);
     QFont f(QStringLiteral("Tahoma"));
@@ -54,13 +61,14 @@ TMainFrm::TMainFrm(const ModelProfile& profile, QWidget* parent) : QMainWindow(p
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     setCentralWidget(central);
-    BuildRibbon();
+    dxRibbon1 = new TRibbon(profile, this);
     BuildStatusBar();
     BuildWorkArea();
     column->addWidget(dxRibbon1);
     column->addWidget(StatusBar1);
     column->addWidget(cxSplitter1, 1);
     BuildRecordGrids();
+    BindLink(std::move(linkOptions));
 
     FormCreate();
 }
@@ -76,6 +84,17 @@ void TMainFrm::FormCreate() {
             [this](int panel, const QString& text) { FStatusPanels.at(size_t(panel))->setText(text); });
     FCore.PubShareInfo = std::make_unique<TPubShareInfo>(p.Texts.HelpFileName);
     FCore.PubShareInfo->OnWriteError = [this](const QString& message) { MessageSeam::ShowError(message, this); };
+    FCore.Display().ResetDisplay();
+    // The gauge at rest: a green band over the whole scale and a short red one at its start.
+    LcdGaugeState& gauge = FCore.LcdPanel().Gauge;
+    gauge.GreenStart = 0;
+    gauge.GreenEnd = 100;
+    gauge.RedStart = 0;
+    gauge.RedEnd = 0.5;
+    FCore.LcdPanel().NotifyChanged();
+    if (RecordTable* cds_2 = FCore.DMFrm().cds_2)
+        cds_2->AfterScroll = [this](RecordTable& table) { cds_2AfterScroll(table); };
+    FCore.Recorder().DrawPulseWave = [this] { DrawPulseWave(); };
 }
 
 void TMainFrm::FormShow() {
@@ -88,6 +107,7 @@ void TMainFrm::FormShow() {
 
 void TMainFrm::FormDestroy() {
     FCore.PubShareInfo.reset(); // writes sys.ini
+    CP21101->Disconnect();      // no received block reaches the window afterwards
 }
 
 void TMainFrm::showEvent(QShowEvent* event) {
@@ -122,10 +142,18 @@ void TMainFrm::BuildToolBar() {
     addToolBar(Qt::TopToolBarArea, dxToolBar);
 
     QStyle* s = style();
-    AddToolButton("btnConn", "Conn", 1)->setIcon(s->standardIcon(QStyle::SP_DialogYesButton));
-    AddToolButton("btnDisConn", "DisConn", 1)->setIcon(s->standardIcon(QStyle::SP_DialogNoButton));
-    AddToolButton("btnContinData", "Start Receive Data", 2)->setIcon(s->standardIcon(QStyle::SP_MediaPlay));
-    AddToolButton("btnCurentData", "Pause Receive Data", 2)->setIcon(s->standardIcon(QStyle::SP_MediaPause));
+    auto* conn = AddToolButton("btnConn", "Conn", 1);
+    conn->setIcon(s->standardIcon(QStyle::SP_DialogYesButton));
+    connect(conn, &QToolButton::clicked, this, &TMainFrm::actConnExecute);
+    auto* disConn = AddToolButton("btnDisConn", "DisConn", 1);
+    disConn->setIcon(s->standardIcon(QStyle::SP_DialogNoButton));
+    connect(disConn, &QToolButton::clicked, this, &TMainFrm::actDisConnExecute);
+    auto* contin = AddToolButton("btnContinData", "Start Receive Data", 2);
+    contin->setIcon(s->standardIcon(QStyle::SP_MediaPlay));
+    connect(contin, &QToolButton::clicked, this, &TMainFrm::btnContinDataClick);
+    auto* pause = AddToolButton("btnCurentData", "Pause Receive Data", 2);
+    pause->setIcon(s->standardIcon(QStyle::SP_MediaPause));
+    connect(pause, &QToolButton::clicked, this, &TMainFrm::btnCurentDataClick);
     AddToolButton("btnHold", "Hold", 3)->setIcon(s->standardIcon(QStyle::SP_MediaStop));
     AddToolButton("btnHzView", "Hz%", 3)->setIcon(s->standardIcon(QStyle::SP_MediaSeekForward));
     if (FCore.Profile().Features.HasPeak)
@@ -137,42 +165,12 @@ void TMainFrm::BuildToolBar() {
     auto* about = AddToolButton("btnAbout", "About", 4);
     about->setIcon(s->standardIcon(QStyle::SP_MessageBoxInformation));
     connect(about, &QToolButton::clicked, this, &TMainFrm::btnAboutClick);
-    AddToolButton("btnHelp", "Help", 4)->setIcon(s->standardIcon(QStyle::SP_DialogHelpButton));
+    auto* help = AddToolButton("btnHelp", "Help", 4);
+    help->setIcon(s->standardIcon(QStyle::SP_DialogHelpButton));
+    connect(help, &QToolButton::clicked, this, &TMainFrm::btnHelpClick);
     auto* close = AddToolButton("btnClose", "Close !", 4);
     close->setIcon(s->standardIcon(QStyle::SP_DialogCloseButton));
     connect(close, &QToolButton::clicked, this, &TMainFrm::btnCloseClick);
-}
-
-void TMainFrm::BuildRibbon() {
-    dxRibbon1 = new QTabWidget(this);
-    dxRibbon1->setObjectName(QStringLiteral("dxRibbon1"));
-    dxRibbon1->setDocumentMode(true);
-    dxRibbon1->setFixedHeight(118);
-    for (const RibbonTab& tab : RibbonTabsFor(FCore.Profile().Model)) {
-        auto* page = new QWidget(dxRibbon1);
-        page->setObjectName(tab.Name);
-        auto* row = new QHBoxLayout(page);
-        row->setContentsMargins(4, 2, 4, 2);
-        row->setSpacing(4);
-        for (const RibbonGroup& g : tab.Groups) {
-            auto* box = new QGroupBox(g.Caption, page);
-            box->setObjectName(g.Name);
-            box->setProperty("Tag", g.Tag);
-            box->setAlignment(Qt::AlignHCenter);
-            new QHBoxLayout(box);
-            row->addWidget(box);
-        }
-        row->addStretch(1);
-        const int index = dxRibbon1->addTab(page, tab.Caption);
-        dxRibbon1->setTabVisible(index, tab.Visible);
-    }
-}
-
-void TMainFrm::SetShowTabGroups(bool show) {
-    FShowTabGroups = show;
-    for (int i = 0; i < dxRibbon1->count(); ++i)
-        for (QGroupBox* box : dxRibbon1->widget(i)->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
-            box->setVisible(show);
 }
 
 void TMainFrm::BuildStatusBar() {
@@ -212,6 +210,20 @@ void TMainFrm::BuildWorkArea() {
     topLayout->setContentsMargins(0, 0, 0, 0);
     cxPageControl1 = MakePageControl("cxPageControl1", pnlLeftTop);
     topLayout->addWidget(cxPageControl1);
+    QWidget* cxTabSheet1 = MakePanel("cxTabSheet1", cxPageControl1);
+    auto* lcdLayout = new QVBoxLayout(cxTabSheet1);
+    lcdLayout->setContentsMargins(0, 0, 0, 0);
+    pnlLCD = new TLcdPanel(FCore.LcdPanel(), cxTabSheet1);
+    lcdLayout->addWidget(pnlLCD, 0, Qt::AlignLeft | Qt::AlignTop);
+    cxPageControl1->addWidget(cxTabSheet1);
+    if (FCore.Profile().Features.HasPulseOutput) {
+        QWidget* cxTabSheet2 = MakePanel("cxTabSheet2", cxPageControl1);
+        auto* pulseLayout = new QVBoxLayout(cxTabSheet2);
+        pulseLayout->setContentsMargins(0, 0, 0, 0);
+        pnl1 = new TPulsePanel(cxTabSheet2);
+        pulseLayout->addWidget(pnl1);
+        cxPageControl1->addWidget(cxTabSheet2);
+    }
 
     QWidget* pnlGrid = MakePanel("pnlGrid", cxSplitter2);
     auto* gridLayout = new QVBoxLayout(pnlGrid);
@@ -236,7 +248,9 @@ void TMainFrm::BuildWorkArea() {
     rightLayout->addWidget(cxPageControl3, 1);
     FCharts = new ChartPanel(FCore.Profile(), FCore.cht2(), FCore.cht3(), FCore.DMFrm().dlgSave1, Panel5, cxPageControl3,
                              this);
-    FCharts->SetCursorLabelBlank([this] { return cxPageControl2->currentIndex() == 1; });
+    FCharts->SetCursorLabelBlank([this] {
+        return FCore.Reading().FMeasure_Code == mcPulseOut || cxPageControl2->currentIndex() == 1;
+    });
 
     cxSplitter1->setSizes({602, 501});
     cxSplitter2->setSizes({241, 300});
@@ -253,6 +267,23 @@ void TMainFrm::btnAboutClick() {
 }
 
 void TMainFrm::btnCloseClick() { close(); }
+
+void TMainFrm::btnHelpClick() {
+    if (FCore.PubShareInfo)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(FCore.PubShareInfo->FHelpFilePathName));
+}
+
+void TMainFrm::cds_2AfterScroll(RecordTable& DataSet) {
+    // A row being filled is not drawn: the recording draws it itself once it is committed.
+    if (DataSet.RecordCount() > 0 && DataSet.RecNo() >= 0 && !DataSet.Filling())
+        DrawPulseWave();
+}
+
+void TMainFrm::DrawPulseWave() {
+    RecordTable* cds_2 = FCore.DMFrm().cds_2;
+    if (cds_2 && cds_2->RecNo() >= 0)
+        FCharts->DrawPulseWave(cds_2->FieldByName(QStringLiteral("Duty")).AsString());
+}
 
 void TMainFrm::btnParameterClick() {
     if (FCore.PubShareInfo)
@@ -289,6 +320,7 @@ void TMainFrm::BuildRecordGrids() {
     FGridTool->DBGridEh1 = DBGridEh1;
     FGridTool->DBGridEh2 = DBGridEh2;
     FGridTool->PrintDBGridEh1 = PrintDBGridEh1;
+    FGridTool->MeasureCode = [this] { return FCore.Reading().FMeasure_Code; };
     // The stream commands run as if their toolbar buttons were clicked.
     FGridTool->btnCurentDataClick = [this] {
         if (auto* b = findChild<QToolButton*>(QStringLiteral("btnCurentData")))
@@ -318,3 +350,90 @@ void TMainFrm::BuildRecordGrids() {
     }
     static_cast<QHBoxLayout*>(tool->layout())->addStretch(1);
 }
+
+void TMainFrm::BindLink(TCP2110Options options) {
+    options.OnNotify = [this](TNotifyCode code) { CP21101Notify(code); };
+    CP21101 = new TCP2110(this, std::move(options));
+    CP21101->setObjectName(QStringLiteral("CP21101"));
+    CP21101->OnConnect = [this](QObject* sender) { CP21101Connect(sender); };
+    CP21101->OnDisconnect = [this](QObject* sender) { CP21101Disconnect(sender); };
+    CP21101->OnReceiveData = [this](const uint8_t* data, uint32_t len) { CP21101ReceiveData(data, len); };
+    CP21101->OnDeviceChange = [this](QObject* sender) { CP21101DeviceChange(sender); };
+    CP21101->OnRemoval = [this](QObject* sender) { CP21101Removal(sender); };
+    CP21101->OnNotify = [this](TNotifyCode code) { CP21101Notify(code); };
+    FCore.LinkTransmit = [this](const uint8_t* data, uint32_t count, uint32_t* written) {
+        return CP21101->Transmit(data, count, written);
+    };
+    FCore.LinkConnected = [this] { return CP21101->Connected(); };
+
+    lstDevices = new QListWidget(this);
+    lstDevices->setObjectName(QStringLiteral("lstDevices"));
+    lstDevices->hide();
+
+    dxRibbon1->OnFunctionClick = [this](int measureCode) { FCore.SelectFunction(measureCode); };
+    connect(dxRibbon1, &QTabWidget::currentChanged, this, [this](int index) {
+        FCore.Window().TabFunctionActive = index == TRibbon::kFunctionTab;
+    });
+    connect(&FCore.LcdPanel(), &LcdPanelState::Changed, this,
+            [this] { dxRibbon1->ApplyHighlight(FCore.LcdPanel().HighlightTag); });
+    connect(&FCore.Window(), &WindowState::Changed, this, &TMainFrm::MirrorWindowState);
+}
+
+void TMainFrm::MirrorWindowState() {
+    const WindowState& w = FCore.Window();
+    if (pnl1)
+        pnl1->SetTexts(w.lblFreq, w.lblDuty, w.lblWidth);
+    // Models without pulse output have only page 0 in each page control.
+    for (QStackedWidget* pc : {cxPageControl1, cxPageControl2, cxPageControl3})
+        if (w.PageIndex < pc->count())
+            pc->setCurrentIndex(w.PageIndex);
+}
+
+void TMainFrm::actConnExecute() {
+    CP21101->Connect();
+    if (auto* b = findChild<QToolButton*>(QStringLiteral("btnContinData")))
+        b->click();
+    FCore.Receiver().tmr1.start();
+    dxRibbon1->SetShowTabGroups(CP21101->Connected());
+}
+
+void TMainFrm::actDisConnExecute() {
+    CP21101->Disconnect();
+    FCore.Display().ResetDisplay();
+}
+
+void TMainFrm::CP21101Connect(QObject*) { FCore.Panels().SetText(0, QStringLiteral("Connected")); }
+
+void TMainFrm::CP21101Disconnect(QObject*) { FCore.Panels().SetText(0, QStringLiteral("DisConnected")); }
+
+void TMainFrm::CP21101ReceiveData(const uint8_t* Data, uint32_t Len) { FCore.Receiver().CP21101ReceiveData(Data, Len); }
+
+void TMainFrm::CP21101DeviceChange(QObject*) { RefreshDeviceList(); }
+
+void TMainFrm::CP21101Removal(QObject*) {
+    MessageSeam::MessageDlg(
+        QStringLiteral("USB interface cable is not connected properly, please check and re-try."),
+        MessageSeam::Kind::Information, QMessageBox::Ok, this);
+    actDisConnExecute();
+}
+
+void TMainFrm::CP21101Notify(TNotifyCode) {}
+
+void TMainFrm::RefreshDeviceList() {
+    QStringList serials;
+    for (const QString& line : CP21101->Devices())
+        serials << line.section(QLatin1Char('='), 0, 0);
+    serials.sort(Qt::CaseInsensitive);
+    lstDevices->clear();
+    lstDevices->addItems(serials);
+    if (!serials.isEmpty()) {
+        lstDevices->setCurrentRow(0);
+        CP21101->SetDeviceName(serials.first());
+    } else {
+        CP21101->SetDeviceName(QString());
+    }
+}
+
+void TMainFrm::btnContinDataClick() { FCore.btnContinDataClick(); }
+
+void TMainFrm::btnCurentDataClick() { FCore.btnCurentDataClick(); }

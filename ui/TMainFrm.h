@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ChartPanel.h"
+#include "TCP2110.h"
+#include "TRibbon.h"
 #include "ModelProfile.h"
 #include "TMainCore.h"
 
@@ -10,6 +12,10 @@
 #include <memory>
 
 class QLabel;
+class QListWidget;
+class RecordTable;
+class TLcdPanel;
+class TPulsePanel;
 class QSplitter;
 class QStackedWidget;
 class QStatusBar;
@@ -29,20 +35,41 @@ class TPubShareInfo;
 class TMainFrm : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TMainFrm(const ModelProfile& profile, QWidget* parent = nullptr);
+    // linkOptions: how the link component binds the bridge library (the program's folder by default).
+    explicit TMainFrm(const ModelProfile& profile, TCP2110Options linkOptions = {}, QWidget* parent = nullptr);
     ~TMainFrm() override;
 
     TMainCore& Core() { return FCore; }
     // The charts of the right half (cht2, cht3), their tool row and handlers.
     ChartPanel& Charts() { return *FCharts; }
 
-    // Whether the ribbon's tabs show their groups (they follow the link state).
-    void SetShowTabGroups(bool show);
-    bool ShowTabGroups() const { return FShowTabGroups; }
+    // The link component CP21101.
+    TCP2110& Link() { return *CP21101; }
+    TRibbon& Ribbon() { return *dxRibbon1; }
+    TLcdPanel& LcdPanel() { return *pnlLCD; }
+
+    // Connection and link events.
+    void actConnExecute();
+    void actDisConnExecute();
+    void CP21101Connect(QObject* Sender);
+    void CP21101Disconnect(QObject* Sender);
+    void CP21101ReceiveData(const uint8_t* Data, uint32_t Len);
+    void CP21101DeviceChange(QObject* Sender);
+    void CP21101Removal(QObject* Sender);
+    void CP21101Notify(TNotifyCode NotifyCode);
+    void RefreshDeviceList();
+
+    // Reading stream.
+    void btnContinDataClick();
+    void btnCurentDataClick();
 
     // Toolbar handlers owned by the window itself.
     void btnAboutClick();
     void btnCloseClick();
+    void btnHelpClick();
+    void cds_2AfterScroll(RecordTable& DataSet);
+    // Draws the waveform of the current pulse-output row.
+    void DrawPulseWave();
 
     // Record tables, their grids and the grid tool row; the settings object and dialog.
     TDMFrm& DMFrm() { return FCore.DMFrm(); }
@@ -60,7 +87,8 @@ private:
     void FormDestroy();
 
     void BuildToolBar();
-    void BuildRibbon();
+    void BindLink(TCP2110Options options);
+    void MirrorWindowState();
     void BuildStatusBar();
     void BuildWorkArea();
     QToolButton* AddToolButton(const QString& name, const QString& caption, int group);
@@ -68,10 +96,13 @@ private:
 
     TMainCore FCore;
     bool FShown = false;
-    bool FShowTabGroups = true;
 
     QToolBar* dxToolBar = nullptr;
-    QTabWidget* dxRibbon1 = nullptr;
+    TRibbon* dxRibbon1 = nullptr;
+    TCP2110* CP21101 = nullptr;
+    QListWidget* lstDevices = nullptr;
+    TLcdPanel* pnlLCD = nullptr;
+    TPulsePanel* pnl1 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     std::array<QLabel*, 3> FStatusPanels{};
     QSplitter* cxSplitter1 = nullptr;

@@ -79,11 +79,11 @@ TEST(MainWindow, StatusPanelsMirrorTheCore) {
 TEST(MainWindow, HidingTabGroupsHidesEveryGroupOfEveryTab) {
     TMainFrm w(ProfileFor(MeterModel::C));
     w.show();
-    w.SetShowTabGroups(false);
+    w.Ribbon().SetShowTabGroups(false);
     auto* group = w.findChild<QWidget*>("barDP3");
     ASSERT_NE(group, nullptr);
     EXPECT_FALSE(group->isVisible());
-    w.SetShowTabGroups(true);
+    w.Ribbon().SetShowTabGroups(true);
     EXPECT_TRUE(group->isVisible());
 }
 
