@@ -1,5 +1,6 @@
 #include "TMainCore.h"
 
+#include "PackedDateTime.h"
 #include "PointLabels.h"
 
 TMainCore::TMainCore(const ModelProfile& profile, QObject* parent)
@@ -35,6 +36,10 @@ void TMainCore::btnContinDataClick() {
 void TMainCore::btnCurentDataClick() {
     FIsPause = true;
     Send(FFrames.StreamOffFrame, FrameId::StreamOff);
+}
+
+void TMainCore::SyncDateTime() {
+    Send(FFrames.CompleteSetClockFrame(PackedDateTime::Pack(Now())), FrameId::SetClock);
 }
 
 void TMainCore::SelectFunction(int measureCode) {

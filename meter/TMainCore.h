@@ -60,6 +60,11 @@ public:
     // A function-select button: sends the function frame of the measure code while connected.
     void SelectFunction(int measureCode);
 
+    // Sets the meter's clock to the PC's local date and time.
+    void SyncDateTime();
+    // The PC's clock; tests set their own.
+    std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
+
     // Sends a frame the way the model writes it.
     void Send(std::span<const uint8_t> frame, FrameId id);
 

@@ -288,8 +288,7 @@ void TMainFrm::DrawPulseWave() {
 void TMainFrm::btnParameterClick() {
     if (FCore.PubShareInfo)
         TSetSetParameterFrm::Execute(*FCore.PubShareInfo, FCore.Profile().Features.HasClockSync, [this] {
-            if (SyncDateTimeHook)
-                SyncDateTimeHook();
+            FCore.SyncDateTime();
         });
 }
 

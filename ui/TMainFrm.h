@@ -76,7 +76,6 @@ public:
     TGridToolCommands& GridTool() { return *FGridTool; }
     TPubShareInfo* PubShareInfo() { return FCore.PubShareInfo.get(); }
     void btnParameterClick();
-    std::function<void()> SyncDateTimeHook; // the clock command of the settings dialog
 
 protected:
     void showEvent(QShowEvent* event) override;

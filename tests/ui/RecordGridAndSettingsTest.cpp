@@ -154,11 +154,17 @@ TEST_F(SettingsDialogTest, MainWindowPlacesGridsToolRowAndSettings) {
         EXPECT_EQ(captions, (QStringList{"Clear All Record", "Save", "Import", "Print View"}));
         ASSERT_NE(w.PubShareInfo(), nullptr);
         EXPECT_EQ(w.PubShareInfo()->FHelpFilePathName, dir.path() + "/UserManual.pdf");
-        int clock = 0;
-        w.SyncDateTimeHook = [&] { ++clock; };
+        std::vector<std::vector<uint8_t>> writes;
+        w.Core().LinkTransmit = [&](const uint8_t* data, uint32_t count, uint32_t*) {
+            writes.emplace_back(data, data + count);
+            return true;
+        };
+        w.Core().Now = [] { return QDateTime(QDate(2015, 1, 27), QTime(7, 51, 30)); };
         AnswerDialog(true, true, "30");
         w.findChild<QToolButton*>("btnParameter")->click();
-        EXPECT_EQ(clock, 1);
+        ASSERT_EQ(writes.size(), 11u) << "the clock frame, one byte per write";
+        EXPECT_EQ((std::vector<uint8_t>{writes[5][0], writes[6][0], writes[7][0], writes[8][0]}),
+                  (std::vector<uint8_t>{0x4F, 0xEC, 0x33, 0x7B}));
         EXPECT_EQ(w.PubShareInfo()->FInterVal_Second, 30);
     }
     QFile f(dir.path() + "/SystemIni/sys.ini");
