@@ -1,25 +1,11 @@
 #include "HexConvert.h"
 
-namespace {
-
-int HexDigitValueAnyCase(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    return 0;
-}
-
-} // namespace
-
 int32_t HexToInt(const QString& text) {
+    const QString upper = text.toUpper();
     uint32_t value = 0;
     uint32_t weight = 1;
-    for (qsizetype i = text.size() - 1; i >= 0; --i) {
-        value += static_cast<uint32_t>(HexDigitValueAnyCase(text.at(i))) * weight;
+    for (qsizetype i = upper.size() - 1; i >= 0; --i) {
+        value += static_cast<uint32_t>(HexCharToInt(upper.at(i))) * weight;
         weight *= 16u; // wraps to 0 past eight digits: higher digits fall out modulo 2^32
     }
     return static_cast<int32_t>(value);
