@@ -1,10 +1,19 @@
-// Cost of taking live-reading-sized frames through the receive handler and the frame timer.
+// The receive path without widgets: how fast the core digests the meter's byte stream.
+//   BM_ReceiveStream: receive handler + frame timer on a realistic stream (live frames, a little
+//     noise between them, now and then a frame with a bad checksum), decoders stubbed out.
+//   BM_DecodeLiveFrames: the same stream through a whole core, every live frame decoded onto the
+//     panel state (the frames carry the meter's no-record flag, so nothing is recorded).
 #include "FrameReceiver.h"
 #include "MeterFrame.h"
 #include "ModelProfile.h"
 #include "StatusPanels.h"
+#include "TMainCore.h"
 
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -15,21 +24,107 @@ public:
     void AnalyseReplyFrame() override {}
 };
 
-void BM_ReceiveAndCutLiveFrame(benchmark::State& state) {
+QByteArray LiveFrame(float value, bool noRecord) {
+    QByteArray p;
+    p.append(char(0x09));                   // aux value present, bar value present
+    p.append(char(noRecord ? 0x05 : 0x01)); // auto range, (no record)
+    p.append(char(0x02));                   // V DC
+    p.append(char(0x01));                   // range 1
+    char f[4];
+    std::memcpy(f, &value, 4);
+    p.append(f, 4);
+    p.append(char(0x30)); // 3 decimals
+    p.append(char(0x00)); // VDC
+    const float aux = 50.0f;
+    std::memcpy(f, &aux, 4);
+    p.append(f, 4);
+    p.append(char(0x10));
+    p.append(char(18)); // Hz
+    std::memcpy(f, &value, 4);
+    p.append(f, 4); // bar value
+    return MeterFrame::Build(MeterFrame::fcLive, p);
+}
+
+// 100 live frames with two noise bytes after every tenth and a corrupted checksum in every 25th.
+struct Stream {
+    std::vector<uint8_t> Bytes;
+    int Frames = 0;
+};
+
+Stream MakeStream(bool noRecord) {
+    Stream s;
+    for (int i = 0; i < 100; ++i) {
+        QByteArray frame = LiveFrame(5.0f + 0.001f * float(i), noRecord);
+        if (i % 25 == 24)
+            frame[frame.size() - 2] = char(frame[frame.size() - 2] ^ 0x5A);
+        else
+            ++s.Frames;
+        s.Bytes.insert(s.Bytes.end(), frame.begin(), frame.end());
+        if (i % 10 == 9) {
+            s.Bytes.push_back(0x12);
+            s.Bytes.push_back(0x34);
+        }
+    }
+    return s;
+}
+
+// Delivers the stream in blocks of about one poll's worth at 9600 baud and ticks until it is
+// consumed, as the reader thread and the frame timer do.
+void Digest(FrameReceiver& receiver, const Stream& s) {
+    const size_t block = 67;
+    for (size_t pos = 0; pos < s.Bytes.size(); pos += block) {
+        const size_t n = std::min(block, s.Bytes.size() - pos);
+        receiver.CP21101ReceiveData(s.Bytes.data() + pos, uint32_t(n));
+        while (receiver.FReciveSL.size() >= 4) {
+            const qsizetype before = receiver.FReciveSL.size();
+            receiver.tmr1Timer();
+            if (receiver.FReciveSL.size() == before)
+                break; // waiting for the rest of a frame
+        }
+    }
+    while (!receiver.FReciveSL.isEmpty()) {
+        const qsizetype before = receiver.FReciveSL.size();
+        receiver.tmr1Timer();
+        if (receiver.FReciveSL.size() == before)
+            break;
+    }
+}
+
+void Report(benchmark::State& state, const Stream& s) {
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.Bytes.size()));
+    state.SetItemsProcessed(int64_t(state.iterations()) * s.Frames);
+    state.counters["frame_us"] = benchmark::Counter(double(state.iterations()) * s.Frames,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                                                    benchmark::Counter::kIs1000);
+}
+
+void BM_ReceiveStream(benchmark::State& state) {
     StatusPanels panels;
     NullDecoders decoders;
     FrameReceiver receiver(ProfileFor(MeterModel::C).Receive, &panels);
     receiver.SetDecoders(&decoders);
-    const QByteArray frame = MeterFrame::Build(MeterFrame::fcLive, QByteArray(24, '\x11'));
-    const auto* data = reinterpret_cast<const uint8_t*>(frame.constData());
-    for (auto _ : state) {
-        receiver.CP21101ReceiveData(data, static_cast<uint32_t>(frame.size()));
-        receiver.tmr1Timer();
-    }
-    state.SetItemsProcessed(state.iterations());
+    const Stream s = MakeStream(true);
+    for (auto _ : state)
+        Digest(receiver, s);
+    Report(state, s);
 }
-BENCHMARK(BM_ReceiveAndCutLiveFrame);
+BENCHMARK(BM_ReceiveStream);
+
+void BM_DecodeLiveFrames(benchmark::State& state) {
+    TMainCore core(ProfileFor(static_cast<MeterModel>(state.range(0))));
+    const Stream s = MakeStream(true);
+    for (auto _ : state)
+        Digest(core.Receiver(), s);
+    Report(state, s);
+}
+BENCHMARK(BM_DecodeLiveFrames)->Arg(int(MeterModel::A))->Arg(int(MeterModel::C));
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

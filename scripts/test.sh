@@ -19,7 +19,7 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=cl
 cmake --build build-asan --parallel "$jobs"
 (cd build-asan && ctest --output-on-failure --parallel "$jobs" --timeout 300)
 mkdir -p build-asan/fuzz-corpus
-build-asan/tests/fuzz/receive_fuzz -max_total_time=20 -print_final_stats=1 build-asan/fuzz-corpus \
+build-asan/tests/fuzz/receive_fuzz -max_total_time=30 -print_final_stats=1 build-asan/fuzz-corpus \
     tests/fuzz/seeds
 
 echo "== ThreadSanitizer build of the link tests"
