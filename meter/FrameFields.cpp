@@ -204,10 +204,12 @@ double GetRecallAuxValue(const QStringList& frame) { return frame.size() < 23 ? 
 
 double GetBarValue(const QStringList& frame, int n) {
     const double value = SingleAt(frame, n);
-    const double scaled = value * 10000.0;
-    if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.2e18)
+    // Rounded to an integer first, which must then fit a signed 64-bit integer: [-2^63, 2^63).
+    const double rounded = std::nearbyint(value * 10000.0);
+    constexpr double kTwoTo63 = 9223372036854775808.0;
+    if (!std::isfinite(rounded) || rounded >= kTwoTo63 || rounded < -kTwoTo63)
         throw FrameError("bar value cannot be rounded");
-    return std::nearbyint(scaled) / 10000.0;
+    return rounded / 10000.0;
 }
 
 QString AutoSaveTimeText(int minutes) {
