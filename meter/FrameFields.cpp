@@ -72,7 +72,7 @@ QString RoundedDigits(double value, int decimals) {
     // Lay out integer part and decimals.
     std::string intPart, fracPart;
     if (intDigits <= 0) {
-        intPart = "0";
+        intPart.assign(1, '0'); // not = "0": GCC 12 warns falsely (-Wrestrict) on that with -O2
         fracPart = std::string(static_cast<size_t>(-intDigits), '0') + digits;
     } else {
         intPart = digits.substr(0, static_cast<size_t>(intDigits));
@@ -81,7 +81,7 @@ QString RoundedDigits(double value, int decimals) {
     }
     fracPart.resize(static_cast<size_t>(decimals), '0');
     const size_t nz = intPart.find_first_not_of('0');
-    intPart = nz == std::string::npos ? "0" : intPart.substr(nz);
+    intPart = nz == std::string::npos ? std::string(1, '0') : intPart.substr(nz);
     return QString::fromStdString(decimals > 0 ? intPart + "." + fracPart : intPart);
 }
 
