@@ -72,7 +72,7 @@ QString RoundedDigits(double value, int decimals) {
     // Lay out integer part and decimals.
     std::string intPart, fracPart;
     if (intDigits <= 0) {
-        intPart = "0";
+        intPart.assign(1, '0'); // not = "0": GCC 12 warns falsely (-Wrestrict) on that with -O2
         fracPart = std::string(static_cast<size_t>(-intDigits), '0') + digits;
     } else {
         intPart = digits.substr(0, static_cast<size_t>(intDigits));
@@ -81,7 +81,7 @@ QString RoundedDigits(double value, int decimals) {
     }
     fracPart.resize(static_cast<size_t>(decimals), '0');
     const size_t nz = intPart.find_first_not_of('0');
-    intPart = nz == std::string::npos ? "0" : intPart.substr(nz);
+    intPart = nz == std::string::npos ? std::string(1, '0') : intPart.substr(nz);
     return QString::fromStdString(decimals > 0 ? intPart + "." + fracPart : intPart);
 }
 
@@ -204,10 +204,12 @@ double GetRecallAuxValue(const QStringList& frame) { return frame.size() < 23 ? 
 
 double GetBarValue(const QStringList& frame, int n) {
     const double value = SingleAt(frame, n);
-    const double scaled = value * 10000.0;
-    if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.2e18)
+    // Rounded to an integer first, which must then fit a signed 64-bit integer: [-2^63, 2^63).
+    const double rounded = std::nearbyint(value * 10000.0);
+    constexpr double kTwoTo63 = 9223372036854775808.0;
+    if (!std::isfinite(rounded) || rounded >= kTwoTo63 || rounded < -kTwoTo63)
         throw FrameError("bar value cannot be rounded");
-    return std::nearbyint(scaled) / 10000.0;
+    return rounded / 10000.0;
 }
 
 QString AutoSaveTimeText(int minutes) {

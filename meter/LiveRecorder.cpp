@@ -9,6 +9,8 @@
 #include "RecordTable.h"
 #include "WindowState.h"
 
+#include <algorithm>
+
 namespace {
 
 // Keeps the grid from redrawing per column; resumes it however the append ends.
@@ -59,7 +61,10 @@ void LiveRecorder::RecordOrdinaryReading() {
 
     F.cht2->AddPoint(no, value, RecordPointLabel(FLabels, r.FMain_dot, now));
     F.cht2->WidenLeftAxis(value);
-    F.cht2->SelectPage(1000);
+    // Show the last page, where the new point is. Asking for page 1000 alone would do while the
+    // chart has at most 1000 pages (the page number is capped at the page count), but leave the
+    // view behind once a recording passes a million points.
+    F.cht2->SelectPage(std::max(1000, F.cht2->PageCount()));
 }
 
 void LiveRecorder::RecordPulseOutputReading() {
