@@ -18,7 +18,16 @@ TMainCore::TMainCore(const ModelProfile& profile, QObject* parent)
 
 TMainCore::~TMainCore() = default;
 
-void TMainCore::AnalyseLiveFrame() { FLiveDecoder.AnalyseLiveFrame(); }
+void TMainCore::AnalyseLiveFrame() {
+    try {
+        FLiveDecoder.AnalyseLiveFrame();
+    } catch (...) {
+        // What the frame set before it failed stays set; let the widgets show it.
+        FLcdPanel.NotifyChanged();
+        FWindow.NotifyChanged();
+        throw;
+    }
+}
 
 bool TMainCore::Transmit(const uint8_t* Data, uint32_t BytesToWrite, uint32_t* BytesWrite) {
     if (BytesWrite)
