@@ -11,7 +11,7 @@ packages=(
   libhidapi-dev libudev-dev
   fonts-dseg
   clang-14 libclang-rt-14-dev
-  xvfb xauth
+  fonts-dejavu-core
 )
 
 missing=()
