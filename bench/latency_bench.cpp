@@ -1,0 +1,98 @@
+// From the meter's first byte to the panel: the simulated bridge in real time (9600-baud pacing),
+// the link's reader thread polling every 70 ms, the blocking hand-over, the 10 ms frame timer and
+// the live decoder. Each iteration queues one live frame at the meter and waits until the panel
+// state shows it; the time reported is that wait. Goal: at most one poll interval plus one tick
+// plus the frame's transmission time (31 bytes at 9600 baud, about 32 ms), that is about 112 ms.
+#include "LcdPanelState.h"
+#include "MeterFrame.h"
+#include "SimHidUartControl.h"
+#include "TCP2110.h"
+#include "TMainCore.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <dlfcn.h>
+
+namespace {
+
+struct Sim {
+    decltype(&SimHidUart_Reset) Reset;
+    decltype(&SimHidUart_QueueBytes) QueueBytes;
+};
+
+Sim LoadSim() {
+    void* lib = dlopen(QV_SIM_DIR "/libSLABHIDtoUART.so", RTLD_NOW | RTLD_LOCAL);
+    if (!lib)
+        throw std::runtime_error(dlerror());
+    return {reinterpret_cast<decltype(&SimHidUart_Reset)>(dlsym(lib, "SimHidUart_Reset")),
+            reinterpret_cast<decltype(&SimHidUart_QueueBytes)>(dlsym(lib, "SimHidUart_QueueBytes"))};
+}
+
+QByteArray LiveFrame(float value) {
+    QByteArray p;
+    p.append(char(0x09)); // aux and bar present
+    p.append(char(0x05)); // auto range, not to be recorded
+    p.append(char(0x02));
+    p.append(char(0x01));
+    char f[4];
+    std::memcpy(f, &value, 4);
+    p.append(f, 4);
+    p.append(char(0x30));
+    p.append(char(0x00));
+    const float aux = 50.0f;
+    std::memcpy(f, &aux, 4);
+    p.append(f, 4);
+    p.append(char(0x10));
+    p.append(char(18));
+    std::memcpy(f, &value, 4);
+    p.append(f, 4);
+    return MeterFrame::Build(MeterFrame::fcLive, p);
+}
+
+void BM_MeterToPanel(benchmark::State& state) {
+    Sim sim = LoadSim();
+    sim.Reset(1);
+    TMainCore core(ProfileFor(MeterModel::C));
+    TCP2110Options options;
+    options.DLLName = QV_SIM_DIR "/libSLABHIDtoUART.so";
+    options.WatchDevices = false;
+    TCP2110 link(nullptr, options);
+    link.OnReceiveData = [&](const uint8_t* data, uint32_t len) { core.Receiver().CP21101ReceiveData(data, len); };
+    if (!link.Connect()) {
+        state.SkipWithError("no simulated device");
+        return;
+    }
+    core.Receiver().tmr1.start();
+    int shown = 0;
+    QObject::connect(&core.LcdPanel(), &LcdPanelState::Changed, [&] { ++shown; });
+    float value = 1.0f;
+    for (auto _ : state) {
+        const int before = shown;
+        const QByteArray frame = LiveFrame(value += 0.001f);
+        QElapsedTimer timer;
+        timer.start();
+        sim.QueueBytes(nullptr, reinterpret_cast<const uint8_t*>(frame.constData()), uint32_t(frame.size()));
+        while (shown == before && timer.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        if (shown == before) {
+            state.SkipWithError("the reading never reached the panel");
+            break;
+        }
+    }
+    link.Disconnect();
+}
+BENCHMARK(BM_MeterToPanel)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
