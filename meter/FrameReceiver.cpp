@@ -120,7 +120,3 @@ const QString& FrameReceiver::AnalyItem(int k) const {
         throw FrameError("read past the end of the frame");
     return FAnalySL.at(k);
 }
-
-int32_t FrameReceiver::AnalyByte(int k) const {
-    return HexToInt(AnalyItem(k));
-}

@@ -31,8 +31,6 @@ public:
 
     // Item k of the frame being decoded; a read past its end raises FrameError.
     const QString& AnalyItem(int k) const;
-    // Bytes of the frame being decoded, read through HexToInt.
-    int32_t AnalyByte(int k) const;
 
     QStringList FReciveSL; // receive buffer: one upper-case two-digit hex text per byte
     QStringList FAnalySL;  // the frame being decoded, byte k at item k
