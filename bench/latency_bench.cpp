@@ -9,11 +9,10 @@
 #include "TCP2110.h"
 #include "TMainCore.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <benchmark/benchmark.h>
+#include "BenchSupport.h"
 
-#include <cstring>
+#include <QElapsedTimer>
+
 #include <dlfcn.h>
 
 namespace {
@@ -31,26 +30,6 @@ Sim LoadSim() {
             reinterpret_cast<decltype(&SimHidUart_QueueBytes)>(dlsym(lib, "SimHidUart_QueueBytes"))};
 }
 
-QByteArray LiveFrame(float value) {
-    QByteArray p;
-    p.append(char(0x09)); // aux and bar present
-    p.append(char(0x05)); // auto range, not to be recorded
-    p.append(char(0x02));
-    p.append(char(0x01));
-    char f[4];
-    std::memcpy(f, &value, 4);
-    p.append(f, 4);
-    p.append(char(0x30));
-    p.append(char(0x00));
-    const float aux = 50.0f;
-    std::memcpy(f, &aux, 4);
-    p.append(f, 4);
-    p.append(char(0x10));
-    p.append(char(18));
-    std::memcpy(f, &value, 4);
-    p.append(f, 4);
-    return MeterFrame::Build(MeterFrame::fcLive, p);
-}
 
 void BM_MeterToPanel(benchmark::State& state) {
     Sim sim = LoadSim();
@@ -71,7 +50,7 @@ void BM_MeterToPanel(benchmark::State& state) {
     float value = 1.0f;
     for (auto _ : state) {
         const int before = shown;
-        const QByteArray frame = LiveFrame(value += 0.001f);
+        const QByteArray frame = LiveFrame(value += 0.001f, true);
         QElapsedTimer timer;
         timer.start();
         sim.QueueBytes(nullptr, reinterpret_cast<const uint8_t*>(frame.constData()), uint32_t(frame.size()));
@@ -89,10 +68,4 @@ BENCHMARK(BM_MeterToPanel)->UseManualTime()->Iterations(40)->Unit(benchmark::kMi
 
 } // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QV_BENCHMARK_MAIN()

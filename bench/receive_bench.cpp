@@ -9,10 +9,8 @@
 #include "StatusPanels.h"
 #include "TMainCore.h"
 
-#include <QCoreApplication>
-#include <benchmark/benchmark.h>
+#include "BenchSupport.h"
 
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -24,26 +22,6 @@ public:
     void AnalyseReplyFrame() override {}
 };
 
-QByteArray LiveFrame(float value, bool noRecord) {
-    QByteArray p;
-    p.append(char(0x09));                   // aux value present, bar value present
-    p.append(char(noRecord ? 0x05 : 0x01)); // auto range, (no record)
-    p.append(char(0x02));                   // V DC
-    p.append(char(0x01));                   // range 1
-    char f[4];
-    std::memcpy(f, &value, 4);
-    p.append(f, 4);
-    p.append(char(0x30)); // 3 decimals
-    p.append(char(0x00)); // VDC
-    const float aux = 50.0f;
-    std::memcpy(f, &aux, 4);
-    p.append(f, 4);
-    p.append(char(0x10));
-    p.append(char(18)); // Hz
-    std::memcpy(f, &value, 4);
-    p.append(f, 4); // bar value
-    return MeterFrame::Build(MeterFrame::fcLive, p);
-}
 
 // 100 live frames with two noise bytes after every tenth and a corrupted checksum in every 25th.
 struct Stream {
@@ -121,10 +99,4 @@ BENCHMARK(BM_DecodeLiveFrames)->Arg(int(MeterModel::A))->Arg(int(MeterModel::C))
 
 } // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QV_BENCHMARK_MAIN()
