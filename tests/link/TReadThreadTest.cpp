@@ -45,10 +45,12 @@ TEST_F(TReadThreadTest, BlocksArriveInOrderAtMost2048Bytes) {
 
 TEST_F(TReadThreadTest, TimedOutReadsDeliverWhatArrived) {
     Connect();
-    Sim.SetFault("HidUart_Read", HID_UART_READ_TIMED_OUT, 1, 10); // status 0x12 with 10 bytes
+    // Every read times out after at most 10 bytes (a read with nothing there times out empty), so
+    // the outcome does not depend on when the reader polls.
+    Sim.SetFault("HidUart_Read", HID_UART_READ_TIMED_OUT, -1, 10);
     Queue(Bytes(25, 0x42));
     ASSERT_TRUE(WaitUntil([&] { return Received.size() == 25; }));
-    EXPECT_EQ(Blocks.front(), 10u);
+    EXPECT_EQ(Blocks, (std::vector<uint32_t>{10u, 10u, 5u}));
 }
 
 TEST_F(TReadThreadTest, FailingOrEmptyReadsDeliverNothing) {

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -125,8 +126,12 @@ TEST_F(ChartPanelTest, RepaintsAreCoalescedWhateverTheDataRate) {
     const int before = charts->cht2->RefreshCount();
     Record(*charts, 5000);
     EXPECT_EQ(charts->cht2->RefreshCount(), before) << "no repaint per point";
-    for (int i = 0; i < 20 && charts->cht2->RefreshCount() == before; ++i)
-        QApplication::processEvents(QEventLoop::AllEvents, ChartView::kRepaintIntervalMs);
+    // The coalescing timer fires within its interval; wait for it (processEvents alone returns
+    // at once when nothing is pending yet).
+    QElapsedTimer waited;
+    waited.start();
+    while (charts->cht2->RefreshCount() == before && waited.elapsed() < 3000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, ChartView::kRepaintIntervalMs);
     EXPECT_LE(charts->cht2->RefreshCount(), before + 2);
     EXPECT_GT(charts->cht2->RefreshCount(), before);
 }
