@@ -1,15 +1,14 @@
 #include "MessageSeam.h"
 #include "ModelProfile.h"
+#include "TApplication.h"
 #include "TMainFrm.h"
-
-#include <QApplication>
 
 #ifndef QV_METER_MODEL
 #error "QV_METER_MODEL must be set to 'A', 'B' or 'C' by the build"
 #endif
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    TApplication app(argc, argv);
     constexpr MeterModel kModel = MeterModelFromLetter(QV_METER_MODEL);
     const ModelProfile& profile = ProfileFor(kModel);
     MessageSeam::SetApplicationTitle(profile.Texts.ApplicationTitle);

@@ -1,12 +1,16 @@
+#include "MessageSeam.h"
 #include "ModelProfile.h"
 #include "TMainFrm.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace {
 
@@ -88,3 +92,38 @@ TEST(MainWindow, HidingTabGroupsHidesEveryGroupOfEveryTab) {
 }
 
 } // namespace
+
+namespace {
+
+// An object whose event handler fails, as a handler of the program may.
+class FailingHandler : public QObject {
+public:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::User)
+            throw std::runtime_error("Unable to write to /x/sys.ini");
+        return QObject::event(e);
+    }
+};
+
+} // namespace
+
+TEST(Application, AnErrorEscapingAHandlerGoesToTheErrorBoxAndTheProgramGoesOn) {
+    QStringList shown;
+    QString caption;
+    MessageSeam::SetApplicationTitle("QV560B");
+    MessageSeam::SetHandler([&](MessageSeam::Kind kind, const QString& c, const QString& text,
+                                QMessageBox::StandardButtons) {
+        EXPECT_EQ(kind, MessageSeam::Kind::Error);
+        caption = c;
+        shown << text;
+        return QMessageBox::Ok;
+    });
+    FailingHandler target;
+    QEvent event(QEvent::User);
+    QCoreApplication::sendEvent(&target, &event);
+    QEvent again(QEvent::User);
+    QCoreApplication::sendEvent(&target, &again);
+    MessageSeam::SetHandler(nullptr);
+    EXPECT_EQ(shown, (QStringList{"Unable to write to /x/sys.ini.", "Unable to write to /x/sys.ini."}));
+    EXPECT_EQ(caption, "QV560B");
+}

@@ -1,6 +1,6 @@
 #include "QtTestMain.h"
 
-#include <QApplication>
+#include "TApplication.h"
 #include <gmock/gmock.h>
 
-QV_TEST_MAIN(QApplication)
+QV_TEST_MAIN(TApplication)
