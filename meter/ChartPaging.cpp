@@ -31,7 +31,7 @@ QString PageNumberText(int page, int pageCount) {
     return QStringLiteral("The %1 Page,Total %2 Pages").arg(page).arg(pageCount);
 }
 
-Extent PageExtent(const std::vector<ChartPoint>& points, IndexRange range) {
+Extent PageExtent(const ChartPoints& points, IndexRange range) {
     Extent e;
     const int last = std::min<int>(range.Last, static_cast<int>(points.size()));
     for (int i = std::max(range.First, 0); i < last; ++i) {
@@ -50,7 +50,7 @@ Extent PageExtent(const std::vector<ChartPoint>& points, IndexRange range) {
     return e;
 }
 
-int NearestPoint(const std::vector<ChartPoint>& points, IndexRange range, double x) {
+int NearestPoint(const ChartPoints& points, IndexRange range, double x) {
     const int first = std::max(range.First, 0);
     const int last = std::min<int>(range.Last, static_cast<int>(points.size()));
     if (last <= first)

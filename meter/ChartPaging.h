@@ -34,10 +34,10 @@ struct Extent {
     double MinX = 0, MaxX = 0, MinY = 0, MaxY = 0;
     bool Valid = false;
 };
-Extent PageExtent(const std::vector<ChartPoint>& points, IndexRange range);
+Extent PageExtent(const ChartPoints& points, IndexRange range);
 
 // The index of the point in range whose X is nearest to x (points in ascending X), -1 when the
 // range is empty. On a tie the earlier point wins.
-int NearestPoint(const std::vector<ChartPoint>& points, IndexRange range, double x);
+int NearestPoint(const ChartPoints& points, IndexRange range, double x);
 
 } // namespace ChartPaging

@@ -2,13 +2,16 @@
 
 #include <QObject>
 #include <QString>
-#include <vector>
+#include <deque>
 
 struct ChartPoint {
     double X = 0;
     double Y = 0;
     QString Label;
 };
+
+// A deque: a recording of hours grows it without ever moving the points already there.
+using ChartPoints = std::deque<ChartPoint>;
 
 // The data of one line series of a chart (the record series Series2, the waveform LineSeries1),
 // kept apart from the widget that draws it. Points stay in ascending order of X: a point is
@@ -23,14 +26,14 @@ public:
     void Clear();
     int Count() const { return static_cast<int>(FPoints.size()); }
     const ChartPoint& Point(int index) const { return FPoints.at(static_cast<size_t>(index)); }
-    const std::vector<ChartPoint>& Points() const { return FPoints; }
+    const ChartPoints& Points() const { return FPoints; }
 
 signals:
     // Points were added or removed. Views repaint at their own pace, not per signal.
     void Changed();
 
 private:
-    std::vector<ChartPoint> FPoints;
+    ChartPoints FPoints;
 };
 
 // The minimum and maximum of a chart axis, or automatic scaling.

@@ -94,7 +94,7 @@ void ChartView::Refresh() {
     FRepaintTimer.stop();
     ++FRefreshCount;
     const RecordChart::View view = FState.CurrentView();
-    const std::vector<ChartPoint>& points = FState.Series().Points();
+    const ChartPoints& points = FState.Series().Points();
     QList<QPointF> shown;
     shown.reserve(view.Range.Size());
     for (int i = view.Range.First; i < view.Range.Last; ++i)
@@ -150,7 +150,7 @@ void ChartView::ChooseLabelledPoints(const RecordChart::View& view) {
         FAxisX->setTickType(QValueAxis::TicksFixed);
         return;
     }
-    const std::vector<ChartPoint>& points = FState.Series().Points();
+    const ChartPoints& points = FState.Series().Points();
     const QFontMetrics fm(FAxisY->labelsFont());
     int labelWidth = 0;
     for (const QString& line : AxisLabelLines(FOptions.Layout, points[size_t(view.Range.First)].Label))
@@ -190,7 +190,7 @@ void ChartView::ChooseLabelledPoints(const RecordChart::View& view) {
 
 void ChartView::drawForeground(QPainter* painter, const QRectF& rect) {
     QChartView::drawForeground(painter, rect);
-    const std::vector<ChartPoint>& points = FState.Series().Points();
+    const ChartPoints& points = FState.Series().Points();
     const QRectF plot = chart()->plotArea();
     painter->save();
     if (!FLabelled.isEmpty()) {

@@ -39,7 +39,7 @@ TEST(ChartPaging, PageNumberText) {
 }
 
 TEST(ChartPaging, NearestPointOnAPage) {
-    const std::vector<ChartPoint> pts{{1, 0, {}}, {2, 0, {}}, {4, 0, {}}, {8, 0, {}}};
+    const ChartPoints pts{{1, 0, {}}, {2, 0, {}}, {4, 0, {}}, {8, 0, {}}};
     const IndexRange all{0, 4};
     EXPECT_EQ(NearestPoint(pts, all, -5), 0);
     EXPECT_EQ(NearestPoint(pts, all, 2.9), 1);
@@ -51,7 +51,7 @@ TEST(ChartPaging, NearestPointOnAPage) {
 }
 
 TEST(ChartPaging, ExtentSkipsNonFiniteValues) {
-    const std::vector<ChartPoint> pts{{1, 5, {}}, {2, qQNaN(), {}}, {3, -2, {}}, {4, 9, {}}};
+    const ChartPoints pts{{1, 5, {}}, {2, qQNaN(), {}}, {3, -2, {}}, {4, 9, {}}};
     const Extent e = PageExtent(pts, {0, 3});
     ASSERT_TRUE(e.Valid);
     EXPECT_EQ(e.MinX, 1);
