@@ -207,8 +207,11 @@ QString RecordTable::TextAt(int row, int column) const {
     const std::uint32_t at = c.Offsets.at(static_cast<size_t>(row));
     if (at == NullText)
         return QString();
-    const char16_t* p = c.Chars.data() + at;
-    return QString(reinterpret_cast<const QChar*>(p + 1), static_cast<qsizetype>(p[0]));
+    const auto first = c.Chars.begin() + at;
+    const qsizetype length = *first;
+    QString text(length, Qt::Uninitialized);
+    std::copy(first + 1, first + 1 + length, reinterpret_cast<char16_t*>(text.data()));
+    return text;
 }
 
 QString RecordTable::DisplayText(int row, int column) const {

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -102,9 +103,10 @@ private:
     static constexpr std::uint32_t NullText = UINT32_MAX;
 
     struct Column {
-        std::vector<qint64> Numbers;        // Integer and DateTime columns
-        std::vector<std::uint32_t> Offsets; // String columns: offset into Chars, or NullText
-        std::vector<char16_t> Chars;        // String columns: per value its length, then its characters
+        // Deques: a table of hours of readings grows without moving what it holds.
+        std::deque<qint64> Numbers;        // Integer and DateTime columns
+        std::deque<std::uint32_t> Offsets; // String columns: offset into Chars, or NullText
+        std::deque<char16_t> Chars;        // String columns: per value its length, then its characters
     };
 
     void CheckCurrent() const;
