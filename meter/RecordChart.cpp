@@ -14,6 +14,19 @@ void Spread(double& lo, double& hi) {
     }
 }
 
+// The limits an axis shows: the page's extent when it scales itself (and the page has points),
+// else its own limits; either way never an empty span.
+void AxisLimits(const ChartAxis& axis, bool pageValid, double pageMin, double pageMax, double& lo, double& hi) {
+    if (!axis.Automatic) {
+        lo = std::min(axis.Minimum, axis.Maximum);
+        hi = std::max(axis.Minimum, axis.Maximum);
+    } else if (pageValid) {
+        lo = pageMin;
+        hi = pageMax;
+    }
+    Spread(lo, hi);
+}
+
 } // namespace
 
 RecordChart::RecordChart(int pointsPerPage, QObject* parent)
@@ -110,28 +123,8 @@ RecordChart::View RecordChart::CurrentView() const {
     View v;
     v.Range = PageRange();
     const ChartPaging::Extent e = ChartPaging::PageExtent(FSeries.Points(), v.Range);
-    if (FBottomAxis.Automatic) {
-        if (e.Valid) {
-            v.MinX = e.MinX;
-            v.MaxX = e.MaxX;
-        }
-        Spread(v.MinX, v.MaxX);
-    } else {
-        v.MinX = std::min(FBottomAxis.Minimum, FBottomAxis.Maximum);
-        v.MaxX = std::max(FBottomAxis.Minimum, FBottomAxis.Maximum);
-        Spread(v.MinX, v.MaxX);
-    }
-    if (FLeftAxis.Automatic) {
-        if (e.Valid) {
-            v.MinY = e.MinY;
-            v.MaxY = e.MaxY;
-        }
-        Spread(v.MinY, v.MaxY);
-    } else {
-        v.MinY = std::min(FLeftAxis.Minimum, FLeftAxis.Maximum);
-        v.MaxY = std::max(FLeftAxis.Minimum, FLeftAxis.Maximum);
-        Spread(v.MinY, v.MaxY);
-    }
+    AxisLimits(FBottomAxis, e.Valid, e.MinX, e.MaxX, v.MinX, v.MaxX);
+    AxisLimits(FLeftAxis, e.Valid, e.MinY, e.MaxY, v.MinY, v.MaxY);
     return v;
 }
 

@@ -143,21 +143,6 @@ void TLcdPanel::Mirror() {
             w->move(s.Left, s.Top);
         w->setVisible(s.Visible);
     }
-    if (FGauge) {
-        const LcdGaugeState& g = FState.Gauge;
-        TLinearGauge::Settings s;
-        s.Minimum = g.AxisMinimum;
-        s.Maximum = g.AxisMaximum;
-        s.Increment = g.AxisIncrement;
-        s.MinorTicks = g.MinorTicksVisible;
-        s.Title = g.AxisTitle;
-        s.TitleVisible = g.AxisTitleVisible;
-        s.GreenStart = g.GreenStart;
-        s.GreenEnd = g.GreenEnd;
-        s.RedStart = g.RedStart;
-        s.RedEnd = g.RedEnd;
-        s.Value = g.Value;
-        s.MaxIndicatorVisible = g.MaxIndicatorVisible;
-        FGauge->SetSettings(s);
-    }
+    if (FGauge)
+        FGauge->SetSettings(FState.Gauge);
 }
