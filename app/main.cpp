@@ -1,7 +1,7 @@
-#include "MessageSeam.h"
-#include "ModelProfile.h"
-#include "TApplication.h"
-#include "TMainFrm.h"
+#include "models/ModelProfile.h"
+#include "ui/seams/MessageSeam.h"
+#include "ui/window/TApplication.h"
+#include "ui/window/TMainFrm.h"
 
 #ifndef QV_METER_MODEL
 #error "QV_METER_MODEL must be set to 'A', 'B' or 'C' by the build"

@@ -2,7 +2,7 @@
 
 // What the benchmark programs share: a live-reading frame like the meter sends, and a main that
 // gives them a Qt application object.
-#include "MeterFrame.h"
+#include "meter/frames/MeterFrame.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

@@ -1,8 +1,8 @@
 // Cost of recording points into the record chart (point, axis widening, page selection) from 0
 // to 1,000,000 points, the memory each point takes, and the cost of bringing the chart widget up
 // to date and painting it at 1,000 and at 1,000,000 points.
-#include "PointLabels.h"
-#include "RecordChart.h"
+#include "meter/charts/PointLabels.h"
+#include "meter/charts/RecordChart.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -13,7 +13,7 @@
 #include <cmath>
 
 #if __has_include(<QChartView>)
-#include "ChartView.h"
+#include "ui/charts/ChartView.h"
 #include <QApplication>
 #include <QPixmap>
 #define QV_BENCH_WIDGETS 1

@@ -3,13 +3,13 @@
 // the live decoder. Each iteration queues one live frame at the meter and waits until the panel
 // state shows it; the time reported is that wait. Goal: at most one poll interval plus one tick
 // plus the frame's transmission time (31 bytes at 9600 baud, about 32 ms), that is about 112 ms.
-#include "LcdPanelState.h"
-#include "MeterFrame.h"
-#include "SimHidUartControl.h"
-#include "TCP2110.h"
-#include "TMainCore.h"
+#include "bridge/sim/SimHidUartControl.h"
+#include "link/TCP2110.h"
+#include "meter/TMainCore.h"
+#include "meter/frames/MeterFrame.h"
+#include "meter/live/LcdPanelState.h"
 
-#include "BenchSupport.h"
+#include "bench/BenchSupport.h"
 
 #include <QElapsedTimer>
 

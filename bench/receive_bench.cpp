@@ -3,13 +3,13 @@
 //     noise between them, now and then a frame with a bad checksum), decoders stubbed out.
 //   BM_DecodeLiveFrames: the same stream through a whole core, every live frame decoded onto the
 //     panel state (the frames carry the meter's no-record flag, so nothing is recorded).
-#include "FrameReceiver.h"
-#include "MeterFrame.h"
-#include "ModelProfile.h"
-#include "StatusPanels.h"
-#include "TMainCore.h"
+#include "meter/TMainCore.h"
+#include "meter/frames/FrameReceiver.h"
+#include "meter/frames/MeterFrame.h"
+#include "meter/live/StatusPanels.h"
+#include "models/ModelProfile.h"
 
-#include "BenchSupport.h"
+#include "bench/BenchSupport.h"
 
 #include <vector>
 

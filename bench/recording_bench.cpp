@@ -3,9 +3,9 @@
 // a row of the main record table, a point of the record chart with its label, the value axis and
 // the page selection. Runs from 0 to 1,000,000 recorded points and reports the cost per reading of
 // the first and of the last thousand, and the heap taken per recorded reading (row + point).
-#include "MeterFrame.h"
-#include "ModelProfile.h"
-#include "TMainCore.h"
+#include "meter/TMainCore.h"
+#include "meter/frames/MeterFrame.h"
+#include "models/ModelProfile.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>

@@ -1,11 +1,11 @@
 // Cost of the record tables: appending rows (per row, at growing table sizes), saving as text and
 // as the XML data packet, and importing the text back; and the memory a stored row takes.
-#include "RecordChart.h"
-#include "RecordImporter.h"
-#include "RecordTable.h"
-#include "TDMFrm.h"
-#include "TableTextFile.h"
-#include "XmlDataPacket.h"
+#include "meter/charts/RecordChart.h"
+#include "meter/records/RecordImporter.h"
+#include "meter/records/RecordTable.h"
+#include "meter/records/TDMFrm.h"
+#include "meter/records/TableTextFile.h"
+#include "meter/records/XmlDataPacket.h"
 
 #include <QCoreApplication>
 #include <QDir>

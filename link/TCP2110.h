@@ -1,9 +1,9 @@
 #pragma once
 
-#include "HidUart.h"
-#include "TCP2110Types.h"
-#include "TEvent.h"
-#include "TReadThread.h"
+#include "bridge/HidUart.h"
+#include "link/TCP2110Types.h"
+#include "link/TEvent.h"
+#include "link/TReadThread.h"
 
 #include <QObject>
 #include <QString>

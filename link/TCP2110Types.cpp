@@ -1,4 +1,4 @@
-#include "TCP2110Types.h"
+#include "link/TCP2110Types.h"
 
 uint32_t BaudRateValue(TBaudRate rate) {
     static const uint32_t rates[] = {110,   300,   600,   1200,  2400,   4800,   9600,  14400,

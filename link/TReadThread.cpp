@@ -1,6 +1,6 @@
-#include "TReadThread.h"
+#include "link/TReadThread.h"
 
-#include "TCP2110.h"
+#include "link/TCP2110.h"
 
 #include <system_error>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TEvent.h"
+#include "link/TEvent.h"
 
 #include <atomic>
 #include <cstdint>

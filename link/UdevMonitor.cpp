@@ -1,4 +1,4 @@
-#include "UdevMonitor.h"
+#include "link/UdevMonitor.h"
 
 #include <QSocketNotifier>
 

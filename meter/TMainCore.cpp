@@ -1,7 +1,7 @@
-#include "TMainCore.h"
+#include "meter/TMainCore.h"
 
-#include "PackedDateTime.h"
-#include "PointLabels.h"
+#include "meter/charts/PointLabels.h"
+#include "meter/commands/PackedDateTime.h"
 
 TMainCore::TMainCore(const ModelProfile& profile, QObject* parent)
     : QObject(parent), FProfile(profile), FPanels(this), FReceiver(profile.Receive, &FPanels, this),

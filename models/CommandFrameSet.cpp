@@ -1,5 +1,5 @@
-#include "CommandFrameSet.h"
-#include "TMeasureCode.h"
+#include "models/CommandFrameSet.h"
+#include "models/TMeasureCode.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
-#include "FunctionButtons.h"
-#include "TMeasureCode.h"
+#include "models/FunctionButtons.h"
+#include "models/TMeasureCode.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "FunctionGroupMap.h"
+#include "models/FunctionGroupMap.h"
 
 #include <initializer_list>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MeterModel.h"
-#include "TMeasureCode.h"
+#include "models/MeterModel.h"
+#include "models/TMeasureCode.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "LcdPanelLayout.h"
+#include "models/LcdPanelLayout.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MeterModel.h"
+#include "models/MeterModel.h"
 
 #include <QString>
 #include <array>

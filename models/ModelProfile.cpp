@@ -1,4 +1,4 @@
-#include "ModelProfile.h"
+#include "models/ModelProfile.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "CommandFrameSet.h"
-#include "FunctionButtons.h"
-#include "FunctionGroupMap.h"
-#include "LcdPanelLayout.h"
-#include "MeterModel.h"
-#include "RangeTable.h"
-#include "UnitLabelTable.h"
-#include "UnitTextTable.h"
+#include "models/CommandFrameSet.h"
+#include "models/FunctionButtons.h"
+#include "models/FunctionGroupMap.h"
+#include "models/LcdPanelLayout.h"
+#include "models/MeterModel.h"
+#include "models/RangeTable.h"
+#include "models/UnitLabelTable.h"
+#include "models/UnitTextTable.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "RangeTable.h"
+#include "models/RangeTable.h"
 
 #include <utility>
 

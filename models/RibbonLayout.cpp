@@ -1,4 +1,4 @@
-#include "RibbonLayout.h"
+#include "models/RibbonLayout.h"
 
 namespace {
 

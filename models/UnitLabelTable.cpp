@@ -1,4 +1,4 @@
-#include "UnitLabelTable.h"
+#include "models/UnitLabelTable.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "UnitTextTable.h"
+#include "models/UnitTextTable.h"
 
 QString UnitTextTable::Text(int unitCode, int measureCode) const {
     if (unitCode < 0 || unitCode >= CodeSlots)

@@ -1,6 +1,6 @@
-#include "Cp2110Device.h"
+#include "bridge/hidapi/Cp2110Device.h"
 
-#include "HidUart.h"
+#include "bridge/HidUart.h"
 
 #include <algorithm>
 #include <chrono>

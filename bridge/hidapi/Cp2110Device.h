@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Cp2110Reports.h"
-#include "HidConnection.h"
+#include "bridge/hidapi/Cp2110Reports.h"
+#include "bridge/hidapi/HidConnection.h"
 
 #include <cstdint>
 #include <deque>

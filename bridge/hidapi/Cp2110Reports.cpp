@@ -1,4 +1,4 @@
-#include "Cp2110Reports.h"
+#include "bridge/hidapi/Cp2110Reports.h"
 
 #include <algorithm>
 

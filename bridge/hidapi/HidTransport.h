@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HidConnection.h"
+#include "bridge/hidapi/HidConnection.h"
 
 #include <memory>
 

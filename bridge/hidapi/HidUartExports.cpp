@@ -1,6 +1,6 @@
 // The exported entry points of the hidapi build: one library instance on the hidraw transport.
-#include "HidUartLibrary.h"
-#include "HidapiTransport.h"
+#include "bridge/hidapi/HidUartLibrary.h"
+#include "bridge/hidapi/HidapiTransport.h"
 
 namespace {
 

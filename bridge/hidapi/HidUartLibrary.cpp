@@ -1,4 +1,4 @@
-#include "HidUartLibrary.h"
+#include "bridge/hidapi/HidUartLibrary.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Cp2110Device.h"
-#include "HidTransport.h"
-#include "HidUart.h"
+#include "bridge/HidUart.h"
+#include "bridge/hidapi/Cp2110Device.h"
+#include "bridge/hidapi/HidTransport.h"
 
 #include <map>
 #include <memory>

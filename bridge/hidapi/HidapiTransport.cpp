@@ -1,4 +1,4 @@
-#include "HidapiTransport.h"
+#include "bridge/hidapi/HidapiTransport.h"
 
 #include <hidapi.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HidTransport.h"
+#include "bridge/hidapi/HidTransport.h"
 
 // The system's HID devices through hidapi's hidraw backend.
 class HidapiTransport : public HidTransport {

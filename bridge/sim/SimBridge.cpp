@@ -1,6 +1,6 @@
-#include "SimBridge.h"
+#include "bridge/sim/SimBridge.h"
 
-#include "SimHidUartControl.h"
+#include "bridge/sim/SimHidUartControl.h"
 
 #include <algorithm>
 #include <cstring>

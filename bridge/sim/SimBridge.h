@@ -1,7 +1,7 @@
 #pragma once
 
-#include "HidUart.h"
-#include "SimMeter.h"
+#include "bridge/HidUart.h"
+#include "bridge/sim/SimMeter.h"
 
 #include <array>
 #include <chrono>

@@ -1,6 +1,6 @@
-#include "SimFrame.h"
+#include "bridge/sim/SimFrame.h"
 
-#include "MeterProtocol.h"
+#include "bridge/sim/MeterProtocol.h"
 
 #include <algorithm>
 #include <cstring>

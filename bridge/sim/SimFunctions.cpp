@@ -1,6 +1,6 @@
-#include "SimFunctions.h"
+#include "bridge/sim/SimFunctions.h"
 
-#include "MeterProtocol.h"
+#include "bridge/sim/MeterProtocol.h"
 
 #include <cstring>
 

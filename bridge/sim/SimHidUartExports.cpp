@@ -1,7 +1,7 @@
 // The exported entry points and controls of the simulated bridge library.
-#include "HidUart.h"
-#include "SimBridge.h"
-#include "SimHidUartControl.h"
+#include "bridge/HidUart.h"
+#include "bridge/sim/SimBridge.h"
+#include "bridge/sim/SimHidUartControl.h"
 
 #define SIM_EXPORT __attribute__((visibility("default")))
 

@@ -1,6 +1,6 @@
-#include "SimMeter.h"
+#include "bridge/sim/SimMeter.h"
 
-#include "MeterProtocol.h"
+#include "bridge/sim/MeterProtocol.h"
 
 #include <algorithm>
 #include <chrono>

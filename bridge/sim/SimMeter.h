@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SimFrame.h"
-#include "SimFunctions.h"
+#include "bridge/sim/SimFrame.h"
+#include "bridge/sim/SimFunctions.h"
 
 #include <cstddef>
 #include <cstdint>

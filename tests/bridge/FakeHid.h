@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HidTransport.h"
+#include "bridge/hidapi/HidTransport.h"
 
 #include <chrono>
 #include <condition_variable>

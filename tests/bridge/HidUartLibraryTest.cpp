@@ -1,6 +1,6 @@
-#include "Cp2110Reports.h"
-#include "FakeHid.h"
-#include "HidUartLibrary.h"
+#include "bridge/hidapi/Cp2110Reports.h"
+#include "bridge/hidapi/HidUartLibrary.h"
+#include "tests/bridge/FakeHid.h"
 
 #include <gmock/gmock.h>
 

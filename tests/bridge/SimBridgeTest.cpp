@@ -1,5 +1,5 @@
-#include "SimBridge.h"
-#include "SimHidUartControl.h"
+#include "bridge/sim/SimBridge.h"
+#include "bridge/sim/SimHidUartControl.h"
 
 #include <gmock/gmock.h>
 

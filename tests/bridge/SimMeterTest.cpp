@@ -1,6 +1,6 @@
-#include "MeterProtocol.h"
-#include "SimBridge.h"
-#include "SimFrame.h"
+#include "bridge/sim/MeterProtocol.h"
+#include "bridge/sim/SimBridge.h"
+#include "bridge/sim/SimFrame.h"
 
 #include <gmock/gmock.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SimHidUartControl.h"
-#include "TCP2110.h"
+#include "bridge/sim/SimHidUartControl.h"
+#include "link/TCP2110.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -2,9 +2,9 @@
 // models), in blocks of random size, so that every decoder sees frames of any length and content:
 // nothing may crash, hang or read out of bounds. The first byte picks the model and, now and then,
 // wraps the rest in a valid envelope so that the decoders get past the checksum.
-#include "MeterFrame.h"
-#include "RecordTable.h"
-#include "TMainCore.h"
+#include "meter/TMainCore.h"
+#include "meter/frames/MeterFrame.h"
+#include "meter/records/RecordTable.h"
 
 #include <QCoreApplication>
 

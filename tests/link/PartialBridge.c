@@ -1,6 +1,6 @@
 /* A bridge library that lacks entry points, for the binding tests. Built twice: without the write
    entry point (cannot be bound) and without the two optional ones (can be bound). */
-#include "HidUart.h"
+#include "bridge/HidUart.h"
 
 HID_UART_STATUS HidUart_GetNumDevices(uint32_t* n, uint16_t v, uint16_t p) { (void)v; (void)p; *n = 0; return 0; }
 HID_UART_STATUS HidUart_GetString(uint32_t i, uint16_t v, uint16_t p, char* s, uint32_t o) {

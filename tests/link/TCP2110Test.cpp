@@ -1,4 +1,4 @@
-#include "SimLink.h"
+#include "tests/common/SimLink.h"
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;

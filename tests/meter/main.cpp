@@ -1,4 +1,4 @@
-#include "QtTestMain.h"
+#include "tests/common/QtTestMain.h"
 
 #include <QCoreApplication>
 #include <gmock/gmock.h>

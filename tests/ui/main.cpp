@@ -1,6 +1,6 @@
-#include "QtTestMain.h"
+#include "tests/common/QtTestMain.h"
 
-#include "TApplication.h"
+#include "ui/window/TApplication.h"
 #include <gmock/gmock.h>
 
 QV_TEST_MAIN(TApplication)

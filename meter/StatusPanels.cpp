@@ -1,9 +1,0 @@
-#include "StatusPanels.h"
-
-void StatusPanels::SetText(int panel, const QString& text) {
-    QString& slot = FTexts.at(static_cast<size_t>(panel));
-    if (slot == text)
-        return;
-    slot = text;
-    emit TextChanged(panel, text);
-}

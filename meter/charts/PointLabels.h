@@ -1,0 +1,50 @@
+#pragma once
+
+#include "models/MeterModel.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+#include <optional>
+
+// The labels of the record chart's points and the cursor text read back from them.
+//
+// A record-point label is the time "hh:mm:ss", CR LF and the date "yy/mm/dd" (the locale's time
+// and date separators). QV560C puts the value's number of decimals in front of it as two digits
+// ("03" for three decimals) and its cursor takes them back; QV560A and QV560B put nothing in front
+// and show every value with four decimals.
+enum class PointLabelLayout {
+    DecimalsPrefixed, // QV560C
+    TimeFirst,        // QV560A, QV560B
+};
+
+PointLabelLayout PointLabelLayoutFor(MeterModel model);
+
+// The separators that stand for "/" in date formats and for ":" in time formats in this locale.
+QChar DateSeparator(const QLocale& locale = QLocale());
+QChar TimeSeparator(const QLocale& locale = QLocale());
+
+// The label of a recorded point (live reading or recalled record) stamped at dateTime.
+// decimals is the value's number of decimals; only DecimalsPrefixed writes it (two digits).
+QString RecordPointLabel(PointLabelLayout layout, int decimals, const QDateTime& dateTime,
+                         const QLocale& locale = QLocale());
+
+// The label of an imported point: the layout of recorded points, with the number of decimals its
+// value text shows, so that every model's cursor reads it like any other point.
+QString ImportedPointLabel(PointLabelLayout layout, const QString& valueText, const QDateTime& dateTime,
+                           const QLocale& locale = QLocale());
+
+// The text the bottom axis shows for a point label: the label without the decimals prefix (which
+// is data for the cursor, not something to read), lines split at CR LF.
+QStringList AxisLabelLines(PointLabelLayout layout, const QString& label);
+
+// The number of decimals a value text shows after the locale's decimal separator (at most 99).
+int DecimalsOfValueText(const QString& valueText, const QLocale& locale = QLocale());
+
+// The cursor label for the point with index valueIndex (from 0), value y and the given label:
+//   DecimalsPrefixed: "index:7 DateTime: 2015/01/27 14:05:09  MainValue: 1.234"
+//   TimeFirst:        "index:5 DateTime:  14/12/31 10:20:30  MainValue: 1.2340"
+// Empty optional when the label does not start with two digits in the DecimalsPrefixed layout:
+// the cursor label then keeps its text.
+std::optional<QString> CursorLabelText(PointLabelLayout layout, const QString& label, double y,
+                                       int valueIndex, const QLocale& locale = QLocale());

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "meter/frames/FrameDecoders.h"
+#include "models/MeterModel.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+#include <cstdint>
+
+class StatusPanels;
+
+// The receiving side of the main window: the receive buffer the link's data event fills, and the
+// 10 ms frame timer that cuts at most one complete, checked frame per tick out of it and hands it
+// to its decoder by frame code. Runs on the main thread only.
+class FrameReceiver : public QObject {
+    Q_OBJECT
+public:
+    FrameReceiver(const ReceiveLimit& limit, StatusPanels* panels, QObject* parent = nullptr);
+
+    void SetDecoders(FrameDecoders* decoders) { FDecoders = decoders; }
+
+    // OnReceiveData handler: copies the block into FReciveSL, one hexadecimal item per byte.
+    void CP21101ReceiveData(const uint8_t* Data, uint32_t Len);
+    // One reassembly step: the tick of tmr1.
+    void tmr1Timer();
+    // Removes from the head of FReciveSL as many items as FAnalySL holds.
+    void DropFrame();
+    // Shows the acknowledgement held in FAnalySL in status panel 1.
+    void AnalyseAckFrame();
+
+    // Item k of the frame being decoded; a read past its end raises FrameError.
+    const QString& AnalyItem(int k) const;
+
+    QStringList FReciveSL; // receive buffer: one upper-case two-digit hex text per byte
+    QStringList FAnalySL;  // the frame being decoded, byte k at item k
+    int32_t Fframe_Code = 0;
+    double FMainValue = 0;
+    double FAuxValue = 0;
+    double FBarValue = 0;
+    QTimer tmr1; // 10 ms, disabled until the first connect
+
+private:
+    bool CutFrame();
+    void Dispatch();
+
+    ReceiveLimit FLimit;
+    StatusPanels* FPanels;
+    FrameDecoders* FDecoders = nullptr;
+};

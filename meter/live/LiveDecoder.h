@@ -1,0 +1,48 @@
+#pragma once
+
+#include "models/ModelProfile.h"
+
+class DisplayLogic;
+class FrameReceiver;
+class LcdPanelState;
+class LiveRecorder;
+class RangeInfo;
+class RecordChart;
+class RecordTable;
+struct TReadingState;
+class WindowState;
+
+// Decodes a live-reading frame held in the receiver's FAnalySL field by field and brings up to
+// date everything that shows it: status flags, LCD panel and gauge, the record chart's value axis,
+// the pages, the function-button highlight; then hands the reading to the recorder.
+class LiveDecoder {
+public:
+    struct Parts {
+        FrameReceiver* Receiver;
+        TReadingState* Reading;
+        DisplayLogic* Display;
+        LcdPanelState* Lcd;
+        RangeInfo* Ranges;
+        RecordChart* cht2;
+        WindowState* Window;
+        RecordTable* cds560;
+        RecordTable* cds_2; // null in models without pulse output
+        LiveRecorder* Recorder;
+    };
+
+    LiveDecoder(const ModelProfile& profile, const Parts& parts);
+
+    void AnalyseLiveFrame();
+
+private:
+    void ModeLabels();
+    void Aggregate();
+    void NcvReading();
+    void OrdinaryReading();
+    void PulseOutputReading();
+    void BarGauge();
+    void FunctionButtonHighlight();
+
+    const ModelProfile& FProfile;
+    Parts F;
+};

@@ -1,0 +1,94 @@
+#include "meter/live/LiveRecorder.h"
+
+#include "meter/charts/RecordChart.h"
+#include "meter/frames/FrameReceiver.h"
+#include "meter/live/DisplayLogic.h"
+#include "meter/live/LcdPanelState.h"
+#include "meter/live/RangeInfo.h"
+#include "meter/live/ReadingState.h"
+#include "meter/live/WindowState.h"
+#include "meter/records/RecordTable.h"
+
+#include <algorithm>
+
+namespace {
+
+// Keeps the grid from redrawing per column; resumes it however the append ends.
+class SuspendedViews {
+public:
+    explicit SuspendedViews(RecordTable& table) : FTable(table) { FTable.DisableControls(); }
+    ~SuspendedViews() { FTable.EnableControls(); }
+    SuspendedViews(const SuspendedViews&) = delete;
+    SuspendedViews& operator=(const SuspendedViews&) = delete;
+
+private:
+    RecordTable& FTable;
+};
+
+} // namespace
+
+LiveRecorder::LiveRecorder(const Parts& parts, PointLabelLayout labels) : F(parts), FLabels(labels) {}
+
+void LiveRecorder::RecordOrdinaryReading() {
+    const TReadingState& r = *F.Reading;
+    if (r.Flag(sfNoRecord))
+        return;
+    if (F.SkipRepeat && F.SkipRepeat() && r.FMainValueStr.compare(FOldMainValueStr, Qt::CaseInsensitive) == 0)
+        return;
+    FOldMainValueStr = r.FMainValueStr;
+    if (r.FMain_vst != 0 || r.FMainValueStr.isEmpty())
+        return;
+
+    RecordTable& table = *F.cds560;
+    const double value = F.Receiver->FMainValue;
+    SuspendedViews suspended(table);
+    if (!table.Active())
+        table.Open();
+    const int no = table.RecordCount() + 1;
+    table.Append();
+    const QDateTime now = Now();
+    table.FieldByName(QStringLiteral("No")).SetAsInteger(no);
+    table.FieldByName(QStringLiteral("DateTime")).SetAsDateTime(now);
+    table.FieldByName(QStringLiteral("RangMin")).SetAsInteger(F.Ranges->FRangeMin);
+    table.FieldByName(QStringLiteral("RangMax")).SetAsInteger(F.Ranges->FRangeMax);
+    table.FieldByName(QStringLiteral("mainValue")).SetAsString(r.FMainValueStr);
+    table.FieldByName(QStringLiteral("mainUnit")).SetAsString(r.FMainUnitStr);
+    if (r.Flag(sfAux)) {
+        table.FieldByName(QStringLiteral("auxValue")).SetAsString(r.FAuxValueStr);
+        table.FieldByName(QStringLiteral("auxUnit")).SetAsString(r.FAuxUnitStr);
+    }
+    table.Post();
+
+    F.cht2->AddPoint(no, value, RecordPointLabel(FLabels, r.FMain_dot, now));
+    F.cht2->WidenLeftAxis(value);
+    // Show the last page, where the new point is. Asking for page 1000 alone would do while the
+    // chart has at most 1000 pages (the page number is capped at the page count), but leave the
+    // view behind once a recording passes a million points.
+    F.cht2->SelectPage(std::max(1000, F.cht2->PageCount()));
+}
+
+void LiveRecorder::RecordPulseOutputReading() {
+    const TReadingState& r = *F.Reading;
+    if (F.SkipRepeat && F.SkipRepeat() && r.FMainValueStr.compare(FOldMainValueStr, Qt::CaseInsensitive) == 0)
+        return;
+    FOldMainValueStr = r.FMainValueStr;
+
+    if (F.cds_2) {
+        RecordTable& table = *F.cds_2;
+        if (!table.Active())
+            table.Open();
+        const int no = table.RecordCount() + 1;
+        table.Append();
+        table.FieldByName(QStringLiteral("No")).SetAsInteger(no);
+        table.FieldByName(QStringLiteral("DateTime")).SetAsDateTime(Now());
+        table.FieldByName(QStringLiteral("Freq")).SetAsString(r.FMainValueStr);
+        table.FieldByName(QStringLiteral("Duty")).SetAsString(r.FAuxValueStr);
+        table.FieldByName(QStringLiteral("Width")).SetAsString(r.FFreqWidthStr);
+        table.Post();
+        if (DrawPulseWave)
+            DrawPulseWave();
+    }
+    F.Display->SetDPCode(9);
+    if (F.Window->TabFunctionActive)
+        F.Lcd->HighlightFunctionGroup(F.Display->FDP_Code());
+}

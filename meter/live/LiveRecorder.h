@@ -1,0 +1,53 @@
+#pragma once
+
+#include "meter/charts/PointLabels.h"
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+class DisplayLogic;
+class FrameReceiver;
+class LcdPanelState;
+class RangeInfo;
+class RecordChart;
+class RecordTable;
+struct TReadingState;
+class WindowState;
+
+// Offers every decoded live reading for recording: an ordinary reading becomes a row of the main
+// record table and a point of the record chart, a pulse-output reading a row of the pulse-output
+// table and a new waveform. The meter's no-record flag and the skip-repeat setting keep rows out.
+class LiveRecorder {
+public:
+    struct Parts {
+        const TReadingState* Reading;
+        const FrameReceiver* Receiver; // FMainValue of the reading
+        const RangeInfo* Ranges;
+        RecordTable* cds560;
+        RecordTable* cds_2; // null in models without pulse output
+        RecordChart* cht2;
+        DisplayLogic* Display;
+        LcdPanelState* Lcd;
+        const WindowState* Window;
+        std::function<bool()> SkipRepeat; // the user setting ISskipRepeat
+    };
+
+    LiveRecorder(const Parts& parts, PointLabelLayout labels);
+
+    void RecordOrdinaryReading();
+    void RecordPulseOutputReading();
+
+    // The value text of the last reading that passed the repeat check; shared by both kinds.
+    QString FOldMainValueStr;
+
+    // The PC's clock; tests set their own.
+    std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
+    // Draws the waveform of the current pulse-output row.
+    std::function<void()> DrawPulseWave;
+
+private:
+
+    Parts F;
+    PointLabelLayout FLabels;
+};

@@ -1,0 +1,359 @@
+#include "meter/records/RecordTable.h"
+
+#include "meter/records/LocaleFormats.h"
+#include "meter/records/RecordTableError.h"
+
+namespace {
+constexpr qint64 MsPerDay = 86400000;
+}
+
+RecordTable::RecordTable(const QString& name, std::vector<FieldDef> fields, QObject* parent)
+    : QAbstractTableModel(parent), FFields(std::move(fields)), FColumns(FFields.size()) {
+    setObjectName(name);
+}
+
+int RecordTable::FieldIndex(const QString& name) const {
+    for (size_t i = 0; i < FFields.size(); ++i)
+        if (FFields[i].Name.compare(name, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+RecordField RecordTable::FieldByName(const QString& name) {
+    const int i = FieldIndex(name);
+    if (i < 0)
+        throw RecordTableError(QStringLiteral("%1: Field '%2' not found").arg(Name(), name));
+    return RecordField(*this, i);
+}
+
+void RecordTable::Open() { FActive = true; }
+
+void RecordTable::Append() {
+    if (!FActive)
+        throw RecordTableError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(Name()));
+    Post();
+    for (size_t c = 0; c < FFields.size(); ++c) {
+        if (FFields[c].Type == FieldType::String)
+            FColumns[c].Offsets.push_back(NullText);
+        else
+            FColumns[c].Numbers.push_back(NullNumber);
+    }
+    ++FRowCount;
+    FFilling = true;
+    FEof = false;
+    SetCurrent(FRowCount - 1);
+    Publish();
+    if (AfterScroll)
+        AfterScroll(*this);
+}
+
+void RecordTable::Post() {
+    if (!FFilling)
+        return;
+    FFilling = false;
+    FCurrentMoved = true;
+    Publish();
+}
+
+int RecordTable::RecordCount() const { return FRowCount - (FFilling ? 1 : 0); }
+
+void RecordTable::First() {
+    Post();
+    if (FRowCount == 0) {
+        FEof = true;
+        return;
+    }
+    FEof = false;
+    SetCurrent(0);
+    Publish();
+    if (AfterScroll)
+        AfterScroll(*this);
+}
+
+void RecordTable::Next() {
+    Post();
+    if (FCurrent + 1 >= FRowCount) {
+        FEof = true;
+        return;
+    }
+    SetCurrent(FCurrent + 1);
+    Publish();
+    if (AfterScroll)
+        AfterScroll(*this);
+}
+
+void RecordTable::MoveTo(int row) {
+    if (row < 0 || row >= FRowCount)
+        return;
+    Post();
+    if (row == FCurrent)
+        return;
+    FEof = false;
+    SetCurrent(row);
+    Publish();
+    if (AfterScroll)
+        AfterScroll(*this);
+}
+
+void RecordTable::EmptyDataSet() {
+    for (Column& c : FColumns)
+        c = Column();
+    FRowCount = 0;
+    FCurrent = -1;
+    FFilling = false;
+    FEof = true;
+    FViewReset = true;
+    FCurrentMoved = true;
+    Publish();
+}
+
+void RecordTable::DisableControls() { ++FDisableCount; }
+
+void RecordTable::EnableControls() {
+    if (FDisableCount == 0)
+        return;
+    if (--FDisableCount == 0)
+        Publish();
+}
+
+void RecordTable::SetCurrent(int row) {
+    FCurrent = row;
+    FCurrentMoved = true;
+}
+
+void RecordTable::Publish() {
+    if (FDisableCount > 0)
+        return;
+    if (FViewReset) {
+        beginResetModel();
+        FViewRows = FRowCount;
+        FViewReset = false;
+        FDirtyFirst = FDirtyLast = -1;
+        endResetModel();
+    } else if (FRowCount > FViewRows) {
+        beginInsertRows(QModelIndex(), FViewRows, FRowCount - 1);
+        FViewRows = FRowCount;
+        endInsertRows();
+    }
+    if (FDirtyFirst >= 0) {
+        const int last = std::min(FDirtyLast, FViewRows - 1);
+        if (FDirtyFirst <= last)
+            emit dataChanged(index(FDirtyFirst, 0), index(last, columnCount() - 1));
+        FDirtyFirst = FDirtyLast = -1;
+    }
+    if (FCurrentMoved) {
+        FCurrentMoved = false;
+        if (FViewRows > 0)
+            emit headerDataChanged(Qt::Vertical, 0, FViewRows - 1);
+        emit CurrentRowChanged(FCurrent);
+    }
+}
+
+void RecordTable::CellChanged(int row, int /*column*/) {
+    if (row >= FViewRows)
+        return; // the views learn of it when the row is inserted
+    FDirtyFirst = FDirtyFirst < 0 ? row : std::min(FDirtyFirst, row);
+    FDirtyLast = std::max(FDirtyLast, row);
+    Publish();
+}
+
+void RecordTable::CheckCurrent() const {
+    if (FCurrent < 0)
+        throw RecordTableError(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(Name()));
+}
+
+void RecordTable::CheckColumn(int column) const {
+    if (column < 0 || column >= FieldCount())
+        throw RecordTableError(QStringLiteral("%1: Field index out of range").arg(Name()));
+}
+
+qint64 RecordTable::PackDateTime(const QDateTime& value) {
+    return value.date().toJulianDay() * MsPerDay + value.time().msecsSinceStartOfDay();
+}
+
+QDateTime RecordTable::UnpackDateTime(qint64 value) {
+    return QDateTime(QDate::fromJulianDay(value / MsPerDay),
+                     QTime::fromMSecsSinceStartOfDay(static_cast<int>(value % MsPerDay)));
+}
+
+bool RecordTable::IsNull(int row, int column) const {
+    const Column& c = FColumns.at(static_cast<size_t>(column));
+    if (FFields[static_cast<size_t>(column)].Type == FieldType::String)
+        return c.Offsets.at(static_cast<size_t>(row)) == NullText;
+    return c.Numbers.at(static_cast<size_t>(row)) == NullNumber;
+}
+
+qint64 RecordTable::IntegerAt(int row, int column) const {
+    const qint64 v = FColumns.at(static_cast<size_t>(column)).Numbers.at(static_cast<size_t>(row));
+    return v == NullNumber ? 0 : v;
+}
+
+QDateTime RecordTable::DateTimeAt(int row, int column) const {
+    const qint64 v = FColumns.at(static_cast<size_t>(column)).Numbers.at(static_cast<size_t>(row));
+    return v == NullNumber ? QDateTime() : UnpackDateTime(v);
+}
+
+bool RecordTable::DateAndTimeAt(int row, int column, QDate* date, QTime* time) const {
+    const qint64 v = FColumns.at(static_cast<size_t>(column)).Numbers.at(static_cast<size_t>(row));
+    if (v == NullNumber)
+        return false;
+    *date = QDate::fromJulianDay(v / MsPerDay);
+    *time = QTime::fromMSecsSinceStartOfDay(static_cast<int>(v % MsPerDay));
+    return true;
+}
+
+QString RecordTable::TextAt(int row, int column) const {
+    const Column& c = FColumns.at(static_cast<size_t>(column));
+    const std::uint32_t at = c.Offsets.at(static_cast<size_t>(row));
+    if (at == NullText)
+        return QString();
+    const auto first = c.Chars.begin() + at;
+    const qsizetype length = *first;
+    QString text(length, Qt::Uninitialized);
+    std::copy(first + 1, first + 1 + length, reinterpret_cast<char16_t*>(text.data()));
+    return text;
+}
+
+QString RecordTable::DisplayText(int row, int column) const {
+    if (IsNull(row, column))
+        return QString();
+    switch (FFields[static_cast<size_t>(column)].Type) {
+    case FieldType::Integer:
+        return QString::number(IntegerAt(row, column));
+    case FieldType::DateTime: {
+        QDate d;
+        QTime t;
+        DateAndTimeAt(row, column, &d, &t);
+        return LocaleFormats::DateTimeText(d, t);
+    }
+    case FieldType::String:
+        break;
+    }
+    return TextAt(row, column);
+}
+
+void RecordTable::SetNull(int column) {
+    CheckCurrent();
+    CheckColumn(column);
+    Column& c = FColumns[static_cast<size_t>(column)];
+    if (FFields[static_cast<size_t>(column)].Type == FieldType::String)
+        c.Offsets[static_cast<size_t>(FCurrent)] = NullText;
+    else
+        c.Numbers[static_cast<size_t>(FCurrent)] = NullNumber;
+    CellChanged(FCurrent, column);
+}
+
+void RecordTable::SetInteger(int column, qint64 value) {
+    CheckCurrent();
+    CheckColumn(column);
+    switch (FFields[static_cast<size_t>(column)].Type) {
+    case FieldType::Integer:
+        FColumns[static_cast<size_t>(column)].Numbers[static_cast<size_t>(FCurrent)] =
+            static_cast<qint32>(value);
+        CellChanged(FCurrent, column);
+        return;
+    case FieldType::String:
+        SetText(column, QString::number(value));
+        return;
+    case FieldType::DateTime:
+        break;
+    }
+    throw RecordTableError(QStringLiteral("%1: Field '%2' cannot take an integer")
+                               .arg(Name(), FFields[static_cast<size_t>(column)].Name));
+}
+
+void RecordTable::SetDateTime(int column, const QDateTime& value) {
+    CheckCurrent();
+    CheckColumn(column);
+    switch (FFields[static_cast<size_t>(column)].Type) {
+    case FieldType::DateTime:
+        if (!value.isValid()) {
+            SetNull(column);
+            return;
+        }
+        FColumns[static_cast<size_t>(column)].Numbers[static_cast<size_t>(FCurrent)] = PackDateTime(value);
+        CellChanged(FCurrent, column);
+        return;
+    case FieldType::String:
+        SetText(column, LocaleFormats::DateTimeText(value));
+        return;
+    case FieldType::Integer:
+        break;
+    }
+    throw RecordTableError(QStringLiteral("%1: Field '%2' cannot take a date and time")
+                               .arg(Name(), FFields[static_cast<size_t>(column)].Name));
+}
+
+void RecordTable::SetDateAndTime(int column, QDate date, QTime time) {
+    CheckCurrent();
+    CheckColumn(column);
+    if (FFields[static_cast<size_t>(column)].Type != FieldType::DateTime || !date.isValid()) {
+        SetDateTime(column, QDateTime(date, time));
+        return;
+    }
+    FColumns[static_cast<size_t>(column)].Numbers[static_cast<size_t>(FCurrent)] =
+        date.toJulianDay() * MsPerDay + (time.isValid() ? time.msecsSinceStartOfDay() : 0);
+    CellChanged(FCurrent, column);
+}
+
+void RecordTable::SetText(int column, const QString& value) {
+    CheckCurrent();
+    CheckColumn(column);
+    const FieldDef& f = FFields[static_cast<size_t>(column)];
+    if (value.isEmpty()) {
+        SetNull(column);
+        return;
+    }
+    switch (f.Type) {
+    case FieldType::Integer: {
+        bool ok = false;
+        const int v = LocaleFormats::ParseInteger(value, &ok);
+        if (!ok)
+            throw RecordTableError(QStringLiteral("'%1' is not a valid integer value").arg(value));
+        SetInteger(column, v);
+        return;
+    }
+    case FieldType::DateTime: {
+        QDate d;
+        QTime t;
+        if (!LocaleFormats::ParseDateAndTime(value, &d, &t))
+            throw RecordTableError(QStringLiteral("'%1' is not a valid date and time").arg(value));
+        SetDateAndTime(column, d, t);
+        return;
+    }
+    case FieldType::String:
+        break;
+    }
+    const QString text = value.left(f.Size);
+    Column& c = FColumns[static_cast<size_t>(column)];
+    if (c.Chars.size() + static_cast<size_t>(text.size()) + 1 >= NullText)
+        throw RecordTableError(QStringLiteral("%1: the table is full").arg(Name()));
+    c.Offsets[static_cast<size_t>(FCurrent)] = static_cast<std::uint32_t>(c.Chars.size());
+    c.Chars.push_back(static_cast<char16_t>(text.size()));
+    const auto* p = reinterpret_cast<const char16_t*>(text.constData());
+    c.Chars.insert(c.Chars.end(), p, p + text.size());
+    CellChanged(FCurrent, column);
+}
+
+int RecordTable::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : FViewRows; }
+
+int RecordTable::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : FieldCount(); }
+
+QVariant RecordTable::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= FViewRows || index.column() >= FieldCount())
+        return QVariant();
+    if (role == Qt::DisplayRole)
+        return DisplayText(index.row(), index.column());
+    return QVariant();
+}
+
+QVariant RecordTable::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    if (orientation == Qt::Horizontal)
+        return section >= 0 && section < FieldCount() ? FFields[static_cast<size_t>(section)].Name : QVariant();
+    // The row indicator: the current row, "*" while it is being filled.
+    if (section == FCurrent)
+        return FFilling ? QStringLiteral("*") : QStringLiteral("\u25B6");
+    return QString();
+}

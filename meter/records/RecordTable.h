@@ -1,0 +1,135 @@
+#pragma once
+
+#include "meter/records/RecordField.h"
+
+#include <QAbstractTableModel>
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+// The types a record table column can have.
+enum class FieldType { Integer, DateTime, String };
+
+struct FieldDef {
+    QString Name;     // also the display label and the header text of table files
+    FieldType Type;
+    int Size = 20;    // String columns: the most characters kept
+};
+
+// An in-memory record table: typed columns, rows in the order they were appended, a current row,
+// every column possibly empty. It is the model behind a grid; while the views are suspended
+// (DisableControls) the grid sees the table as it was, and the last EnableControls brings it up
+// to date at once.
+//
+// A row is first being filled (Append, then setting columns), then committed (Post, or the next
+// Append or First). RecordCount counts committed rows only. Values are kept column by column
+// (numbers as 64-bit integers, texts in one character store per column) so that a row costs a few
+// dozen bytes.
+class RecordTable : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    RecordTable(const QString& name, std::vector<FieldDef> fields, QObject* parent = nullptr);
+
+    QString Name() const { return objectName(); }
+    const std::vector<FieldDef>& Fields() const { return FFields; }
+    int FieldCount() const { return static_cast<int>(FFields.size()); }
+    // Column index by name without regard to case; -1 when there is none.
+    int FieldIndex(const QString& name) const;
+    // The column by name without regard to case; throws RecordTableError when there is none.
+    RecordField FieldByName(const QString& name);
+
+    // Operations of the table.
+    void Open();
+    bool Active() const { return FActive; }
+    void Append();
+    void Post();
+    int RecordCount() const;
+    void First();
+    void Next();
+    bool Eof() const { return FEof; }
+    void EmptyDataSet();
+    // Makes row `row` (0-based) current, as a click in the grid does; commits a row being filled.
+    void MoveTo(int row);
+    void DisableControls();
+    void EnableControls();
+    bool ControlsDisabled() const { return FDisableCount > 0; }
+
+    // The current row (0-based), -1 when the table is empty.
+    int RecNo() const { return FCurrent; }
+    // Whether the current row is being filled (appended and not yet committed).
+    bool Filling() const { return FFilling; }
+    // All rows, committed or being filled.
+    int StoredRows() const { return FRowCount; }
+
+    // Runs whenever another row becomes current, also when a row is appended (while it is being
+    // filled).
+    std::function<void(RecordTable&)> AfterScroll;
+
+    // Cell access by row and column, for writers and views.
+    bool IsNull(int row, int column) const;
+    qint64 IntegerAt(int row, int column) const;     // Integer column; 0 when empty
+    QDateTime DateTimeAt(int row, int column) const; // DateTime column; invalid when empty
+    QString TextAt(int row, int column) const;       // String column; empty when empty
+    // DateTime column as date and time of day (no time zone work); false when empty.
+    bool DateAndTimeAt(int row, int column, QDate* date, QTime* time) const;
+    // The value as text: Integer in decimal, DateTime as LocaleFormats::DateTimeText, the text;
+    // empty when the column is empty.
+    QString DisplayText(int row, int column) const;
+
+    // Setting a cell of the current row; a String value is cut to the column's size. An empty
+    // text leaves the cell empty.
+    void SetNull(int column);
+    void SetInteger(int column, qint64 value);
+    void SetDateTime(int column, const QDateTime& value);
+    void SetDateAndTime(int column, QDate date, QTime time);
+    // Converts the text to the column's type; throws RecordTableError when it does not convert.
+    void SetText(int column, const QString& value);
+
+    // QAbstractTableModel
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+signals:
+    // The current row changed (not emitted while the views are suspended; EnableControls emits it).
+    void CurrentRowChanged(int row);
+
+private:
+    static constexpr qint64 NullNumber = INT64_MIN;
+    static constexpr std::uint32_t NullText = UINT32_MAX;
+
+    struct Column {
+        // Deques: a table of hours of readings grows without moving what it holds.
+        std::deque<qint64> Numbers;        // Integer and DateTime columns
+        std::deque<std::uint32_t> Offsets; // String columns: offset into Chars, or NullText
+        std::deque<char16_t> Chars;        // String columns: per value its length, then its characters
+    };
+
+    void CheckCurrent() const;
+    void CheckColumn(int column) const;
+    void SetCurrent(int row);
+    void CellChanged(int row, int column);
+    void Publish();
+    static qint64 PackDateTime(const QDateTime& value);
+    static QDateTime UnpackDateTime(qint64 value);
+
+    std::vector<FieldDef> FFields;
+    std::vector<Column> FColumns;
+    int FRowCount = 0;
+    int FCurrent = -1;
+    bool FFilling = false;
+    bool FEof = true;
+    bool FActive = false;
+    int FDisableCount = 0;
+
+    // What the views have been told: the rows they know, and what changed while suspended.
+    int FViewRows = 0;
+    bool FViewReset = false;
+    int FDirtyFirst = -1;
+    int FDirtyLast = -1;
+    bool FCurrentMoved = false;
+};

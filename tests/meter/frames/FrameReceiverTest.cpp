@@ -1,0 +1,234 @@
+#include "meter/frames/FrameReceiver.h"
+#include "meter/frames/MeterFrame.h"
+#include "meter/live/StatusPanels.h"
+#include "models/ModelProfile.h"
+
+#include <gmock/gmock.h>
+
+#include <stdexcept>
+#include <vector>
+
+using ::testing::InvokeWithoutArgs;
+
+namespace {
+
+class MockDecoders : public FrameDecoders {
+public:
+    MOCK_METHOD(void, AnalyseLiveFrame, (), (override));
+    MOCK_METHOD(void, AnalyseRecallFrame, (), (override));
+    MOCK_METHOD(void, AnalyseReplyFrame, (), (override));
+};
+
+std::vector<uint8_t> Bytes(const char* spaced) {
+    std::vector<uint8_t> out;
+    for (const QString& part : QString::fromLatin1(spaced).split(' ', Qt::SkipEmptyParts))
+        out.push_back(static_cast<uint8_t>(part.toUInt(nullptr, 16)));
+    return out;
+}
+
+QStringList Items(const char* spaced) { return QString::fromLatin1(spaced).split(' ', Qt::SkipEmptyParts); }
+
+class FrameReceiverTest : public ::testing::Test {
+protected:
+    FrameReceiverTest() : receiver(ProfileFor(MeterModel::C).Receive, &panels) { receiver.SetDecoders(&decoders); }
+
+    void Feed(const char* spaced) {
+        const auto b = Bytes(spaced);
+        receiver.CP21101ReceiveData(b.data(), static_cast<uint32_t>(b.size()));
+    }
+    void Feed(const QByteArray& frame) {
+        receiver.CP21101ReceiveData(reinterpret_cast<const uint8_t*>(frame.constData()),
+                                    static_cast<uint32_t>(frame.size()));
+    }
+
+    StatusPanels panels;
+    ::testing::StrictMock<MockDecoders> decoders;
+    FrameReceiver receiver;
+};
+
+constexpr const char* kAckOk = "AB CD 05 00 01 4F 4B A0 00";
+
+TEST_F(FrameReceiverTest, ReceiveAppendsUpperCaseHexItems) {
+    Feed("ab 0f 00");
+    EXPECT_EQ(receiver.FReciveSL, Items("AB 0F 00"));
+}
+
+TEST_F(FrameReceiverTest, EmptyBufferTickChangesNothing) {
+    receiver.FMainValue = 1.5;
+    receiver.FAuxValue = 2.5;
+    receiver.FBarValue = 3.5;
+    receiver.tmr1Timer();
+    EXPECT_EQ(receiver.FMainValue, 1.5);
+    EXPECT_EQ(receiver.FAuxValue, 2.5);
+    EXPECT_EQ(receiver.FBarValue, 3.5);
+    EXPECT_FALSE(receiver.tmr1.isActive());
+}
+
+TEST_F(FrameReceiverTest, ShortBufferZeroesValuesAndWaits) {
+    receiver.FMainValue = 1.5;
+    Feed("AB CD 05");
+    receiver.tmr1Timer();
+    EXPECT_EQ(receiver.FMainValue, 0.0);
+    EXPECT_EQ(receiver.FReciveSL, Items("AB CD 05"));
+    EXPECT_TRUE(receiver.tmr1.isActive()) << "a tick that ran always enables the timer again";
+}
+
+TEST_F(FrameReceiverTest, AcknowledgementConsumedAndShown) {
+    Feed(kAckOk);
+    receiver.tmr1Timer();
+    EXPECT_TRUE(receiver.FReciveSL.isEmpty());
+    EXPECT_EQ(receiver.Fframe_Code, 1);
+    EXPECT_EQ(panels.Text(1), "Instruct Send Ok");
+}
+
+struct AckCase {
+    const char* frame;
+    const char* status;
+};
+
+class AckTextTest : public FrameReceiverTest, public ::testing::WithParamInterface<AckCase> {};
+
+TEST_P(AckTextTest, SetsStatusPanelOne) {
+    panels.SetText(1, "before");
+    Feed(GetParam().frame);
+    receiver.tmr1Timer();
+    EXPECT_EQ(panels.Text(1), GetParam().status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Acks, AckTextTest,
+                         ::testing::Values(AckCase{"AB CD 05 00 01 4F 4B A0 00", "Instruct Send Ok"},
+                                           AckCase{"AB CD 05 00 01 45 52 9D 00", "Instruct Send Fail"},
+                                           AckCase{"AB CD 05 00 01 4E 4F A3 00", "Instruct Send Error"},
+                                           AckCase{"AB CD 05 00 01 4F 4C A1 00", ""}));
+
+TEST_F(FrameReceiverTest, WrongChecksumDropsTheFrameSilently) {
+    panels.SetText(1, "kept");
+    Feed("AB CD 05 00 01 4F 4B A1 00 AB");
+    receiver.tmr1Timer();
+    EXPECT_EQ(receiver.FReciveSL, Items("AB"));
+    EXPECT_EQ(panels.Text(1), "kept");
+}
+
+TEST_F(FrameReceiverTest, StrayBytesBeforeHeaderGoWithTheFrame) {
+    Feed("12 34 AB CD 05 00 01 4F 4B A0 00");
+    receiver.tmr1Timer();
+    EXPECT_TRUE(receiver.FReciveSL.isEmpty());
+    EXPECT_EQ(panels.Text(1), "Instruct Send Ok");
+}
+
+TEST_F(FrameReceiverTest, LoneCDInFrontBlocksUntilTheBufferIsEmptiedByTheReceiveRule) {
+    Feed("CD AB CD 05 00 01 4F 4B A0 00");
+    receiver.tmr1Timer();
+    EXPECT_EQ(receiver.FReciveSL.size(), 10);
+    EXPECT_EQ(panels.Text(1), "");
+    // More blocks pile up behind it until one arrives while the buffer holds more than 200 items.
+    std::vector<uint8_t> block(191, 0x00);
+    receiver.CP21101ReceiveData(block.data(), static_cast<uint32_t>(block.size()));
+    EXPECT_EQ(receiver.FReciveSL.size(), 201);
+    Feed(kAckOk);
+    EXPECT_EQ(receiver.FReciveSL.size(), 9);
+    receiver.tmr1Timer();
+    EXPECT_EQ(panels.Text(1), "Instruct Send Ok");
+}
+
+TEST_F(FrameReceiverTest, TwoFramesTakeTwoTicks) {
+    Feed("AB CD 05 00 01 4F 4B A0 00 AB CD 05 00 01 45 52 9D 00");
+    receiver.tmr1Timer();
+    EXPECT_EQ(panels.Text(1), "Instruct Send Ok");
+    EXPECT_EQ(receiver.FReciveSL.size(), 9);
+    receiver.tmr1Timer();
+    EXPECT_EQ(panels.Text(1), "Instruct Send Fail");
+    EXPECT_TRUE(receiver.FReciveSL.isEmpty());
+}
+
+struct DispatchCase {
+    uint8_t code;
+    int live, recall, reply;
+    int32_t frameCode;
+};
+
+class DispatchTest : public FrameReceiverTest, public ::testing::WithParamInterface<DispatchCase> {};
+
+TEST_P(DispatchTest, CallsTheMatchingDecoderOnce) {
+    const DispatchCase c = GetParam();
+    EXPECT_CALL(decoders, AnalyseLiveFrame()).Times(c.live);
+    EXPECT_CALL(decoders, AnalyseRecallFrame()).Times(c.recall);
+    EXPECT_CALL(decoders, AnalyseReplyFrame()).Times(c.reply);
+    Feed(MeterFrame::Build(c.code, QByteArray("\x01\x02\x03", 3)));
+    receiver.tmr1Timer();
+    EXPECT_EQ(receiver.Fframe_Code, c.frameCode);
+    EXPECT_TRUE(receiver.FReciveSL.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, DispatchTest,
+                         ::testing::Values(DispatchCase{0x02, 1, 0, 0, 2}, DispatchCase{0x03, 0, 1, 0, 3},
+                                           DispatchCase{0x72, 0, 0, 1, 72}, DispatchCase{0x05, 0, 0, 0, 5}));
+
+TEST_F(FrameReceiverTest, FrameCodeWithALetterEmptiesTheBufferAndKeepsTheOldCode) {
+    receiver.Fframe_Code = 2;
+    Feed(MeterFrame::Build(0x0A, QByteArray("\x01", 1)));
+    Feed(kAckOk);
+    receiver.tmr1Timer();
+    EXPECT_EQ(receiver.Fframe_Code, 2);
+    EXPECT_TRUE(receiver.FReciveSL.isEmpty()) << "the frame behind it goes too";
+    EXPECT_TRUE(receiver.tmr1.isActive());
+}
+
+TEST_F(FrameReceiverTest, ZeroLengthFrameIsConsumedThenTheGuardEmptiesTheBuffer) {
+    receiver.Fframe_Code = 1;
+    Feed("AB CD 00 00 AB CD 05 00 01 4F 4B A0 00");
+    receiver.tmr1Timer();
+    EXPECT_TRUE(receiver.FReciveSL.isEmpty());
+    EXPECT_EQ(receiver.Fframe_Code, 1);
+}
+
+TEST_F(FrameReceiverTest, DecoderFailureEmptiesTheBufferAndKeepsTicking) {
+    EXPECT_CALL(decoders, AnalyseLiveFrame()).WillOnce(InvokeWithoutArgs([this] {
+        (void)receiver.AnalyItem(999); // read past the end of the frame
+    }));
+    Feed(MeterFrame::Build(0x02, QByteArray(4, '\0')));
+    Feed(kAckOk);
+    receiver.tmr1Timer();
+    EXPECT_TRUE(receiver.FReciveSL.isEmpty());
+    EXPECT_TRUE(receiver.tmr1.isActive());
+}
+
+TEST_F(FrameReceiverTest, SumAbove65535NeverMatchesAndIsDropped) {
+    // L = 0x012F: the length bytes and 300 payload bytes of 0xFF add up past 16 bits.
+    QByteArray payload(300, '\xFF');
+    QByteArray frame = MeterFrame::Build(0x02, payload);
+    const uint32_t sum = MeterFrame::ChecksumSum(reinterpret_cast<const uint8_t*>(frame.constData()),
+                                                 static_cast<int>(frame.size()));
+    ASSERT_GT(sum, 65535u);
+    Feed(frame);
+    receiver.tmr1Timer();
+    EXPECT_TRUE(receiver.FReciveSL.isEmpty());
+    EXPECT_NE(receiver.Fframe_Code, 2);
+}
+
+TEST_F(FrameReceiverTest, BlockAppendedAt200ItemsBufferEmptiedAt201) {
+    std::vector<uint8_t> block(200, 0x11);
+    receiver.CP21101ReceiveData(block.data(), 200);
+    Feed("22");
+    EXPECT_EQ(receiver.FReciveSL.size(), 201);
+    Feed("33");
+    EXPECT_EQ(receiver.FReciveSL, Items("33"));
+}
+
+TEST(FrameReceiverModelA, FullBufferDropsTheNewBlockAndKeepsTheOld) {
+    StatusPanels panels;
+    FrameReceiver receiver(ProfileFor(MeterModel::A).Receive, &panels);
+    std::vector<uint8_t> block(101, 0x11);
+    receiver.CP21101ReceiveData(block.data(), 101);
+    const uint8_t more[] = {0x22, 0x33};
+    receiver.CP21101ReceiveData(more, 2);
+    EXPECT_EQ(receiver.FReciveSL.size(), 101);
+    EXPECT_EQ(receiver.FReciveSL.last(), "11");
+}
+
+TEST(MeterFrameBuild, MatchesTheAcknowledgementExample) {
+    const QByteArray frame = MeterFrame::Build(0x01, QByteArray("OK"));
+    EXPECT_EQ(frame.toHex(' ').toUpper(), QByteArray(kAckOk));
+}
+
+} // namespace

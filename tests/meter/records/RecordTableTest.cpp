@@ -1,0 +1,159 @@
+#include "meter/records/RecordTable.h"
+#include "meter/records/RecordTableError.h"
+#include "meter/records/TDMFrm.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordTableTest : public ::testing::Test {
+protected:
+    void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+    TDMFrm dm{true};
+    RecordTable& t = *dm.cds560;
+};
+
+TEST_F(RecordTableTest, DataModuleCreatesOpenEmptyTablesPerModel) {
+    EXPECT_TRUE(dm.cds560->Active());
+    EXPECT_EQ(dm.cds560->RecordCount(), 0);
+    ASSERT_NE(dm.cds_2, nullptr);
+    EXPECT_EQ(dm.cds_2->FieldCount(), 6);
+    TDMFrm ab(false);
+    EXPECT_EQ(ab.cds_2, nullptr) << "models without pulse output have the main table only";
+    EXPECT_EQ(ab.cds560->FieldCount(), 9);
+}
+
+TEST_F(RecordTableTest, ColumnsAreFoundWithoutRegardToCase) {
+    t.Append();
+    t.FieldByName("MainValue").SetAsString("1.234");
+    t.FieldByName("rangMin").SetAsInteger(-6);
+    EXPECT_EQ(t.FieldByName("MAINVALUE").AsString(), "1.234");
+    EXPECT_EQ(t.FieldByName("RangMin").AsInteger(), -6);
+    EXPECT_THROW(t.FieldByName("nope"), RecordTableError);
+}
+
+TEST_F(RecordTableTest, RowIsFilledThenCommittedAndAppendCommitsTheRowBeingFilled) {
+    t.Append();
+    EXPECT_TRUE(t.Filling());
+    EXPECT_EQ(t.RecordCount(), 0) << "a row being filled is not counted";
+    t.Append();
+    EXPECT_EQ(t.RecordCount(), 1);
+    EXPECT_EQ(t.RecNo(), 1) << "the new row is current";
+    t.Post();
+    EXPECT_EQ(t.RecordCount(), 2);
+    EXPECT_FALSE(t.Filling());
+}
+
+TEST_F(RecordTableTest, EmptyValuesReadAsEmptyTextZeroOrNoValue) {
+    t.Append();
+    EXPECT_TRUE(t.FieldByName("No").IsNull());
+    EXPECT_EQ(t.FieldByName("No").AsInteger(), 0);
+    EXPECT_EQ(t.FieldByName("No").AsString(), "");
+    EXPECT_EQ(t.FieldByName("auxValue").AsString(), "");
+    EXPECT_FALSE(t.FieldByName("DateTime").AsDateTime().isValid());
+    EXPECT_THROW(t.FieldByName("mainValue").AsFloat(), RecordTableError) << "no main value, no number";
+    t.FieldByName("auxValue").SetAsString("x");
+    t.FieldByName("auxValue").SetAsString("");
+    EXPECT_TRUE(t.FieldByName("auxValue").IsNull()) << "an empty text leaves the column empty";
+}
+
+TEST_F(RecordTableTest, TextIsCutToTwentyCharactersAndKeepsNonAscii) {
+    t.Append();
+    t.FieldByName("mainUnit").SetAsString(QString::fromUtf8("MΩ°C-0123456789ABCDEFGHIJ"));
+    EXPECT_EQ(t.FieldByName("mainUnit").AsString(), QString::fromUtf8("MΩ°C-0123456789ABCDE"));
+}
+
+struct ConversionCase {
+    const char* column;
+    const char* text;
+    const char* message;
+};
+
+class RecordTableConversion : public RecordTableTest, public ::testing::WithParamInterface<ConversionCase> {};
+
+TEST_P(RecordTableConversion, TextThatDoesNotConvertIsAnErrorNamingIt) {
+    const ConversionCase c = GetParam();
+    t.Append();
+    try {
+        t.FieldByName(c.column).SetAsString(c.text);
+        FAIL() << "no error";
+    } catch (const RecordTableError& e) {
+        EXPECT_EQ(e.Message(), c.message);
+    }
+    EXPECT_TRUE(t.FieldByName(c.column).IsNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RecordTableConversion,
+                         ::testing::Values(ConversionCase{"No", "1.5", "'1.5' is not a valid integer value"},
+                                           ConversionCase{"RangMax", "abc", "'abc' is not a valid integer value"},
+                                           ConversionCase{"DateTime", "13/45/2015 1:00:00 AM",
+                                                          "'13/45/2015 1:00:00 AM' is not a valid date and time"}));
+
+TEST_F(RecordTableTest, DateTimeKeepsMillisecondsAndReadsLocaleText) {
+    t.Append();
+    const QDateTime when(QDate(2015, 1, 27), QTime(7, 51, 3, 250));
+    t.FieldByName("DateTime").SetAsDateTime(when);
+    EXPECT_EQ(t.FieldByName("DateTime").AsDateTime(), when);
+    EXPECT_EQ(t.FieldByName("DateTime").AsString(), "1/27/2015 7:51:03 AM");
+    t.FieldByName("DateTime").SetAsString("1/27/2015 7:51:04 PM");
+    EXPECT_EQ(t.FieldByName("DateTime").AsDateTime(), QDateTime(QDate(2015, 1, 27), QTime(19, 51, 4)));
+}
+
+TEST_F(RecordTableTest, WalkVisitsEveryRowInOrderAndRunsTheAfterScrollHook) {
+    std::vector<int> seen;
+    t.AfterScroll = [&](RecordTable& table) { seen.push_back(table.RecNo()); };
+    for (int i = 1; i <= 3; ++i) {
+        t.Append();
+        t.FieldByName("No").SetAsInteger(i);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2})) << "appending makes the new row current";
+    seen.clear();
+    std::vector<int> numbers;
+    for (t.First(); !t.Eof(); t.Next())
+        numbers.push_back(t.FieldByName("No").AsInteger());
+    EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(t.RecordCount(), 3) << "First commits the row being filled";
+    EXPECT_EQ(t.RecNo(), 2) << "after the walk the last row is current";
+}
+
+TEST_F(RecordTableTest, SuspendedViewsSeeNothingUntilTheLastResume) {
+    int inserted = 0;
+    QObject::connect(&t, &QAbstractItemModel::rowsInserted, [&] { ++inserted; });
+    t.DisableControls();
+    t.DisableControls();
+    t.Append();
+    t.FieldByName("No").SetAsInteger(1);
+    t.Append();
+    EXPECT_EQ(t.rowCount(), 0);
+    t.EnableControls();
+    EXPECT_EQ(t.rowCount(), 0) << "still suspended once";
+    EXPECT_EQ(inserted, 0);
+    t.EnableControls();
+    EXPECT_EQ(t.rowCount(), 2);
+    EXPECT_EQ(inserted, 1) << "brought up to date at once";
+    t.EnableControls(); // a resume without a suspension does nothing
+    EXPECT_FALSE(t.ControlsDisabled());
+    t.DisableControls();
+    EXPECT_TRUE(t.ControlsDisabled());
+    t.EnableControls();
+    EXPECT_EQ(t.data(t.index(0, 0)).toString(), "1");
+}
+
+TEST_F(RecordTableTest, EmptyDiscardsEveryRowAlsoOneBeingFilled) {
+    t.Append();
+    t.Post();
+    t.Append();
+    t.EmptyDataSet();
+    EXPECT_EQ(t.RecordCount(), 0);
+    EXPECT_EQ(t.StoredRows(), 0);
+    EXPECT_EQ(t.rowCount(), 0);
+    EXPECT_EQ(t.RecNo(), -1);
+    t.First();
+    EXPECT_TRUE(t.Eof());
+    EXPECT_THROW(t.FieldByName("No").SetAsInteger(1), RecordTableError) << "no current row";
+}
+
+} // namespace

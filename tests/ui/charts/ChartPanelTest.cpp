@@ -1,0 +1,303 @@
+#include "meter/charts/PointLabels.h"
+#include "meter/records/TDMFrm.h"
+#include "models/ModelProfile.h"
+#include "ui/charts/ChartPanel.h"
+#include "ui/charts/ChartPrintPreview.h"
+#include "ui/charts/PageNumberTool.h"
+#include "ui/seams/FileDialogSeam.h"
+#include "ui/seams/MessageSeam.h"
+#include "ui/window/TMainFrm.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QValueAxis>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// Records n points the way the live recording does: row number as X, a labelled point, the left
+// axis widened, page 1000 selected.
+void Record(ChartPanel& charts, int n, MeterModel model = MeterModel::C) {
+    const PointLabelLayout layout = PointLabelLayoutFor(model);
+    QDateTime stamp(QDate(2015, 1, 27), QTime(14, 5, 9));
+    for (int i = 0; i < n; ++i) {
+        RecordChart& chart = charts.Record();
+        const int no = chart.Series().Count() + 1;
+        const double y = 3.2 * std::sin(no / 25.0) + 0.4 * std::sin(no / 3.0);
+        chart.AddPoint(no, y, RecordPointLabel(layout, 3, stamp.addSecs(no), QLocale::c()));
+        chart.WidenLeftAxis(y);
+        chart.SelectPage(1000);
+    }
+}
+
+class ChartPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QLocale::setDefault(QLocale::c());
+        window.resize(1103, 572);
+        window.show();
+        charts = &window.Charts();
+    }
+    void TearDown() override {
+        FileDialogSeam::SetHandler(nullptr);
+        MessageSeam::SetHandler(nullptr);
+    }
+    TMainFrm window{ProfileFor(MeterModel::C)};
+    ChartPanel* charts = nullptr;
+};
+
+TEST_F(ChartPanelTest, ChartsSitOnTheirPagesWithTheirToolRow) {
+    auto* pc3 = window.findChild<QStackedWidget*>("cxPageControl3");
+    ASSERT_NE(pc3, nullptr);
+    EXPECT_EQ(pc3->widget(0)->objectName(), "cht2");
+    EXPECT_EQ(pc3->widget(1)->objectName(), "cht3");
+    EXPECT_EQ(pc3->currentIndex(), 0);
+    auto* panel5 = window.findChild<QWidget*>("Panel5");
+    for (const char* name : {"spBtnSaveBmp", "spBtnViewBmp", "spBtnRefersh", "lbl1"})
+        EXPECT_NE(panel5->findChild<QWidget*>(name), nullptr) << name;
+    EXPECT_EQ(charts->cht2->chart()->title(), "The Curent Function Data Record");
+    EXPECT_TRUE(charts->cht2->chart()->titleFont().bold());
+    EXPECT_EQ(charts->cht2->Line()->objectName(), "Series2");
+    EXPECT_EQ(charts->cht2->Line()->pen().color(), QColor(0, 128, 255));
+    EXPECT_EQ(charts->cht2->Line()->pen().width(), 2);
+    EXPECT_EQ(charts->cht2->AxisY()->labelFormat(), "%.4f");
+    EXPECT_EQ(charts->cht2->AxisY()->min(), -10);
+    EXPECT_EQ(charts->cht2->AxisY()->max(), 10);
+    EXPECT_EQ(charts->cht3->Line()->objectName(), "LineSeries1");
+    EXPECT_FALSE(charts->cht3->AxisY()->labelsVisible());
+}
+
+TEST(ChartPanelModels, QV560AHasTheRecordChartOnlyWithItsOwnTitle) {
+    TMainFrm window(ProfileFor(MeterModel::A));
+    EXPECT_EQ(window.Charts().cht3, nullptr);
+    EXPECT_EQ(window.Charts().cht2->chart()->title(), "Korva 560A The Curent Function Data Record");
+}
+
+TEST(ChartPanelModels, QV560ACursorShowsFourDecimalsAndTheTwoDigitYear) {
+    QLocale::setDefault(QLocale::c());
+    TMainFrm window(ProfileFor(MeterModel::A));
+    ChartPanel& charts = window.Charts();
+    charts.Record().AddPoint(
+        1, 0.5,
+        RecordPointLabel(PointLabelLayout::TimeFirst, 3, QDateTime(QDate(2014, 12, 31), QTime(10, 20, 30))));
+    charts.ChartTool1SnapChange(charts.cht2, 0, 0, 1, 0.5, &charts.Record().Series(), 0);
+    EXPECT_EQ(charts.lbl1->text(), "index:1 DateTime:  14/12/31 10:20:30  MainValue: 0.5000");
+}
+
+TEST_F(ChartPanelTest, OnlyTheCurrentPageReachesTheLineSeries) {
+    Record(*charts, 2500);
+    charts->cht2->Refresh();
+    EXPECT_EQ(charts->cht2->Line()->count(), 500);
+    EXPECT_EQ(charts->cht2->Line()->at(0).x(), 2001);
+    EXPECT_EQ(charts->cht2->PageTool()->Text(), "The 3 Page,Total 3 Pages");
+    EXPECT_TRUE(charts->cht2->PageTool()->CanGoPrevious());
+    EXPECT_FALSE(charts->cht2->PageTool()->CanGoNext());
+    // The previous button of the page-number tool.
+    QMouseEvent press(QEvent::MouseButtonPress,
+                      QPointF(charts->cht2->PageTool()->PreviousButtonRect().center()), QPointF(),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(charts->cht2->PageTool(), &press);
+    EXPECT_EQ(charts->cht2->PageTool()->Text(), "The 2 Page,Total 3 Pages");
+    EXPECT_EQ(charts->cht2->Line()->count(), 1000);
+}
+
+TEST_F(ChartPanelTest, The1001stPointShowsTheSecondPage) {
+    Record(*charts, 1001);
+    charts->spBtnRefershClick();
+    EXPECT_EQ(charts->cht2->PageTool()->Text(), "The 2 Page,Total 2 Pages");
+    ASSERT_EQ(charts->cht2->Line()->count(), 1);
+    EXPECT_EQ(charts->cht2->Line()->at(0).x(), 1001);
+}
+
+TEST_F(ChartPanelTest, RepaintsAreCoalescedWhateverTheDataRate) {
+    charts->cht2->Refresh();
+    const int before = charts->cht2->RefreshCount();
+    Record(*charts, 5000);
+    EXPECT_EQ(charts->cht2->RefreshCount(), before) << "no repaint per point";
+    // The coalescing timer fires within its interval; wait for it (processEvents alone returns
+    // at once when nothing is pending yet).
+    QElapsedTimer waited;
+    waited.start();
+    while (charts->cht2->RefreshCount() == before && waited.elapsed() < 3000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, ChartView::kRepaintIntervalMs);
+    EXPECT_LE(charts->cht2->RefreshCount(), before + 2);
+    EXPECT_GT(charts->cht2->RefreshCount(), before);
+}
+
+TEST_F(ChartPanelTest, CursorSnapsToTheNearestPointAndWritesTheLabel) {
+    Record(*charts, 10);
+    charts->cht2->Refresh();
+    const QPointF at = charts->cht2->chart()->mapToPosition(QPointF(7.2, 0), charts->cht2->Line());
+    charts->cht2->MoveCursorTo(charts->cht2->mapFromScene(at));
+    EXPECT_EQ(charts->cht2->CursorIndex(), 6);
+    const double y = charts->Record().Series().Point(6).Y;
+    EXPECT_EQ(charts->lbl1->text(), QStringLiteral("index:7 DateTime: 2015/01/27 14:05:16  MainValue: %1")
+                                        .arg(QLocale::c().toString(y, 'f', 3)));
+}
+
+TEST_F(ChartPanelTest, CursorLabelRules) {
+    Record(*charts, 3);
+    ChartSeries& series = charts->Record().Series();
+    charts->lbl1->setText("old");
+    charts->ChartTool1SnapChange(charts->cht2, 0, 0, 0, 0, nullptr, 0);
+    EXPECT_EQ(charts->lbl1->text(), "old") << "no series";
+    charts->Record().AddPoint(4, 1.5, "garbage");
+    charts->ChartTool1SnapChange(charts->cht2, 0, 0, 4, 1.5, &series, 3);
+    EXPECT_EQ(charts->lbl1->text(), "old") << "a label out of layout keeps the text";
+    charts->ChartTool1SnapChange(charts->cht2, 0, 0, 1, 1.5, &series, 99);
+    EXPECT_EQ(charts->lbl1->text(), "old") << "an index beyond the series";
+    charts->SetCursorLabelBlank([] { return true; });
+    charts->ChartTool1SnapChange(charts->cht2, 0, 0, 1, 1.5, &series, 0);
+    EXPECT_EQ(charts->lbl1->text(), "") << "pulse output";
+}
+
+TEST_F(ChartPanelTest, CursorLabelIsEmptyWhileThePulseGridIsShown) {
+    Record(*charts, 3);
+    auto* pc2 = window.findChild<QStackedWidget*>("cxPageControl2");
+    pc2->addWidget(new QWidget);
+    pc2->addWidget(new QWidget);
+    pc2->setCurrentIndex(1);
+    charts->lbl1->setText("old");
+    charts->ChartTool1SnapChange(charts->cht2, 0, 0, 1, 1, &charts->Record().Series(), 0);
+    EXPECT_EQ(charts->lbl1->text(), "");
+}
+
+TEST_F(ChartPanelTest, SaveBmpWritesARealBitmapAndRestoresTheFilter) {
+    QTemporaryDir dir;
+    Record(*charts, 300);
+    FileDialogState& dlg = window.DMFrm().dlgSave1;
+    dlg.Filter = "TXT|*.txt|EXCEL|*.xls";
+    dlg.FilterIndex = 2;
+    dlg.DefaultExt = "txt";
+    QString seenFilter, seenName;
+    FileDialogSeam::SetHandler([&](FileDialogSeam::Mode, FileDialogState& d) {
+        seenFilter = d.Filter;
+        seenName = d.FileName;
+        d.FileName = QStringLiteral("  %1/chart  ").arg(dir.path());
+        return true;
+    });
+    charts->spBtnSaveBmpClick();
+    EXPECT_EQ(seenFilter, "BMP|*.bmp");
+    EXPECT_TRUE(QRegularExpression("^QV560B_Chart\\d\\d$").match(seenName).hasMatch())
+        << seenName.toStdString();
+    EXPECT_EQ(dlg.Filter, "TXT|*.txt|EXCEL|*.xls");
+    EXPECT_EQ(dlg.FilterIndex, 2);
+    EXPECT_EQ(dlg.DefaultExt, "txt");
+    EXPECT_EQ(dlg.FileName, QStringLiteral("  %1/chart  ").arg(dir.path()))
+        << "the name stays for the next use";
+    QFile file(dir.filePath("chart.bmp"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.read(2), "BM");
+    file.close();
+    QImage image(dir.filePath("chart.bmp"), "BMP");
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), charts->cht2->size());
+}
+
+TEST_F(ChartPanelTest, SaveBmpCancelledOrFailingStillRestoresTheFilter) {
+    FileDialogState& dlg = window.DMFrm().dlgSave1;
+    dlg.Filter = "TXT|*.txt";
+    FileDialogSeam::SetHandler([](FileDialogSeam::Mode, FileDialogState&) { return false; });
+    charts->spBtnSaveBmpClick();
+    EXPECT_EQ(dlg.Filter, "TXT|*.txt");
+    FileDialogSeam::SetHandler([](FileDialogSeam::Mode, FileDialogState& d) {
+        d.FileName = "/no/such/dir/x";
+        return true;
+    });
+    charts->spBtnSaveBmpClick(); // no message, nothing written
+    EXPECT_EQ(dlg.Filter, "TXT|*.txt");
+    EXPECT_FALSE(QFile::exists("/no/such/dir/x.bmp"));
+}
+
+TEST_F(ChartPanelTest, PulseWaveDrawsTwoPeriodsAndEmptiesTheRecordChart) {
+    Record(*charts, 5);
+    ASSERT_TRUE(charts->DrawPulseWave("25.0"));
+    EXPECT_EQ(charts->Record().Series().Count(), 0);
+    ASSERT_EQ(charts->Wave().Series().Count(), 800);
+    EXPECT_EQ(charts->Wave().Series().Point(99).Y, -50);
+    EXPECT_EQ(charts->Wave().Series().Point(100).Y, 50);
+    EXPECT_EQ(charts->Wave().LeftAxis().Minimum, -100);
+    EXPECT_EQ(charts->Wave().BottomAxis().Maximum, 800);
+    charts->cht3->Refresh();
+    EXPECT_EQ(charts->cht3->Line()->count(), 800);
+}
+
+TEST_F(ChartPanelTest, PulseWaveOfANonNumberShowsTheErrorBoxAndKeepsTheWave) {
+    ASSERT_TRUE(charts->DrawPulseWave("50.0"));
+    QString shown;
+    MessageSeam::SetHandler(
+        [&](MessageSeam::Kind, const QString&, const QString& text, QMessageBox::StandardButtons) {
+            shown = text;
+            return QMessageBox::Ok;
+        });
+    Record(*charts, 2);
+    EXPECT_FALSE(charts->DrawPulseWave("abc"));
+    EXPECT_TRUE(shown.contains("'abc' is not a valid floating point value"));
+    EXPECT_EQ(charts->Wave().Series().Count(), 800);
+    EXPECT_EQ(charts->Record().Series().Count(), 0) << "emptied before the conversion";
+}
+
+TEST_F(ChartPanelTest, PrintViewShowsThePreviewWithItsCaption) {
+    Record(*charts, 50);
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            caption = w->windowTitle();
+            w->close();
+        }
+    });
+    charts->spBtnViewBmpClick();
+    EXPECT_EQ(caption, "KORVA Chart Print...");
+}
+
+TEST_F(ChartPanelTest, ChartPrintsToPdf) {
+    Record(*charts, 200);
+    charts->cht2->Refresh();
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("chart.pdf"));
+    ASSERT_TRUE(PrintChart(&printer, charts->cht2));
+    QFile pdf(dir.filePath("chart.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(pdf.read(5), "%PDF-");
+    EXPECT_GT(pdf.size(), 2000);
+}
+
+TEST_F(ChartPanelTest, ScreenshotOfAFewHundredPoints) {
+    Record(*charts, 345);
+    charts->cht2->Refresh();
+    EXPECT_FALSE(charts->cht2->LabelledPoints().isEmpty());
+    const QPointF at = charts->cht2->chart()->mapToPosition(QPointF(200, 0), charts->cht2->Line());
+    charts->cht2->MoveCursorTo(charts->cht2->mapFromScene(at));
+    const QImage shot = charts->cht2->grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+    shot.save(QDir::temp().filePath("qv560_cht2.png"));
+    window.grab().save(QDir::temp().filePath("qv560_main.png"));
+    charts->Record().Clear();
+    charts->cht2->Refresh();
+    charts->cht2->grab().save(QDir::temp().filePath("qv560_cht2_empty.png"));
+    Record(*charts, 1500);
+    charts->Record().SetLeftAxisAutomatic();
+    charts->Record().PreviousPage();
+    charts->cht2->Refresh();
+    charts->cht2->grab().save(QDir::temp().filePath("qv560_cht2_page.png"));
+    charts->DrawPulseWave("25.0");
+    charts->cht3->Refresh();
+    charts->cht3->resize(charts->cht2->size());
+    charts->cht3->grab().save(QDir::temp().filePath("qv560_cht3.png"));
+}
+
+} // namespace

@@ -1,0 +1,295 @@
+#include "meter/charts/RecordChart.h"
+#include "meter/records/RecordTable.h"
+#include "meter/records/TDMFrm.h"
+#include "models/ModelProfile.h"
+#include "ui/grids/TDBGridEh.h"
+#include "ui/grids/TGridToolCommands.h"
+#include "ui/grids/TPrintDBGridEh.h"
+#include "ui/seams/FileDialogSeam.h"
+#include "ui/seams/MessageSeam.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLocale>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Shown {
+    MessageSeam::Kind kind;
+    QString text;
+};
+
+// The grid tool row of one model with answered dialogs and recorded stream commands.
+class GridToolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        MessageSeam::SetHandler([this](MessageSeam::Kind kind, const QString&, const QString& text, auto) {
+            messages.push_back({kind, text});
+            return QMessageBox::Ok;
+        });
+        FileDialogSeam::SetHandler([this](FileDialogSeam::Mode mode, FileDialogState& state) {
+            dialogs.push_back(mode);
+            if (answer.isEmpty())
+                return false;
+            state.FileName = answer;
+            return true;
+        });
+        Make(MeterModel::C);
+    }
+    void TearDown() override {
+        MessageSeam::SetHandler(nullptr);
+        FileDialogSeam::SetHandler(nullptr);
+        QLocale::setDefault(QLocale::c());
+    }
+    void Make(MeterModel model) {
+        cmds.reset();
+        window = std::make_unique<QWidget>();
+        dm = new TDMFrm(ProfileFor(model).Features.HasPulseOutput, window.get());
+        cht2 = std::make_unique<RecordChart>();
+        cht3 = std::make_unique<RecordChart>(0);
+        cmds = std::make_unique<TGridToolCommands>(ProfileFor(model), *dm, *cht2, cht3.get(), window.get());
+        grids = new QStackedWidget(window.get());
+        chartPages = new QStackedWidget(window.get());
+        for (int i = 0; i < 2; ++i) {
+            grids->addWidget(new QWidget);
+            chartPages->addWidget(new QWidget);
+        }
+        cmds->cxPageControl2 = grids;
+        cmds->cxPageControl3 = chartPages;
+        cmds->btnCurentDataClick = [this] { stream.push_back("pause"); };
+        cmds->btnContinDataClick = [this] { stream.push_back("start"); };
+        cmds->MeasureCode = [this] { return measureCode; };
+        cmds->ImportWaitMs = 0;
+    }
+    void AddRow(RecordTable& t, int no, const char* value) {
+        t.Append();
+        t.FieldByName("No").SetAsInteger(no);
+        t.FieldByName("DateTime").SetAsDateTime(QDateTime(QDate(2015, 1, 27), QTime(7, 51, 3)));
+        t.FieldByName(t.FieldCount() == 9 ? "mainValue" : "Freq").SetAsString(value);
+        t.Post();
+    }
+    QString WriteFile(const char* name, const QByteArray& bytes) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<QWidget> window;
+    TDMFrm* dm = nullptr;
+    std::unique_ptr<RecordChart> cht2;
+    std::unique_ptr<RecordChart> cht3;
+    std::unique_ptr<TGridToolCommands> cmds;
+    QStackedWidget* grids = nullptr;
+    QStackedWidget* chartPages = nullptr;
+    std::vector<Shown> messages;
+    std::vector<FileDialogSeam::Mode> dialogs;
+    std::vector<std::string> stream;
+    QString answer;
+    int measureCode = 1;
+};
+
+struct ExtCase {
+    const char* given;
+    const char* written;
+    bool xml;
+};
+class SaveExtension : public GridToolTest, public ::testing::WithParamInterface<ExtCase> {};
+
+TEST_P(SaveExtension, ExtensionChoosesTheFormAndTheFileName) {
+    AddRow(*dm->cds560, 1, "1.234");
+    cmds->SaveDataSetToFile(*dm->cds560, dir.filePath(GetParam().given));
+    QFile f(dir.filePath(GetParam().written));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << GetParam().written;
+    EXPECT_EQ(f.readAll().startsWith("<?xml"), GetParam().xml);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind, MessageSeam::Kind::Information);
+    EXPECT_EQ(messages[0].text, "Table has been saved successfully!");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveExtension,
+                         ::testing::Values(ExtCase{"log", "log.xls", false}, ExtCase{"log.TXT", "log.TXT", false},
+                                           ExtCase{"log.XML", "log.XML", true},
+                                           ExtCase{"log.csv", "log.csv.xls", false},
+                                           ExtCase{"log.xls", "log.xls", false}, ExtCase{"log.", "log..xls", false}));
+
+TEST_F(GridToolTest, TextSaveThatCannotWriteSaysSoAndTheStreamStartsAgain) {
+    AddRow(*dm->cds560, 1, "1");
+    answer = dir.filePath("missing/log.txt");
+    cmds->sbBtnSaveClick();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Table can not be saved in this format!");
+    EXPECT_EQ(stream, (std::vector<std::string>{"pause", "start"}));
+    EXPECT_EQ(dm->cds560->RecordCount(), 1);
+}
+
+TEST_F(GridToolTest, XmlSaveThatFailsGoesToTheErrorBoxAndLeavesTheStreamPaused) {
+    answer = dir.filePath("missing/log.xml");
+    cmds->sbBtnSaveClick();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind, MessageSeam::Kind::Error);
+    EXPECT_TRUE(messages[0].text.startsWith("Cannot create file")) << messages[0].text.toStdString();
+    EXPECT_EQ(stream, std::vector<std::string>{"pause"});
+}
+
+TEST_F(GridToolTest, SaveWritesThePulseTableWhenThePulseFunctionIsOn) {
+    AddRow(*dm->cds_2, 1, "1000");
+    measureCode = 29;
+    answer = dir.filePath("p.txt");
+    cmds->sbBtnSaveClick();
+    QFile f(answer);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("No\tDateTime\tFreq"));
+}
+
+TEST_F(GridToolTest, CancelledSaveLeavesTheStreamPausedExceptInModelsAAndB) {
+    cmds->sbBtnSaveClick();
+    EXPECT_EQ(stream, std::vector<std::string>{"pause"});
+    EXPECT_TRUE(messages.empty());
+    Make(MeterModel::A);
+    stream.clear();
+    cmds->sbBtnSaveClick();
+    EXPECT_EQ(stream, (std::vector<std::string>{"pause", "start"}));
+}
+
+TEST_F(GridToolTest, ClearEmptiesTheTableAndSeriesOfThePageShown) {
+    AddRow(*dm->cds560, 1, "1");
+    AddRow(*dm->cds_2, 1, "1000");
+    cht2->AddPoint(1, 1);
+    cht3->AddPoint(1, 1);
+    grids->setCurrentIndex(1);
+    cmds->spBtnClearGridClick();
+    EXPECT_EQ(dm->cds_2->RecordCount(), 0);
+    EXPECT_EQ(cht3->Series().Count(), 0);
+    EXPECT_EQ(dm->cds560->RecordCount(), 1);
+    EXPECT_EQ(cht2->Series().Count(), 1);
+    grids->setCurrentIndex(0);
+    cmds->spBtnClearGridClick();
+    EXPECT_EQ(dm->cds560->RecordCount(), 0);
+    EXPECT_EQ(cht2->Series().Count(), 0);
+}
+
+TEST_F(GridToolTest, ImportPausesWaitsWhileEventsRunAndLeavesTheStreamPaused) {
+    answer = WriteFile("in.txt", "h\r\n1 27/01/2015 07:51:03 1000 25.5 0.255\r\n");
+    cmds->ImportWaitMs = 100;
+    // A frame that arrives during the wait is still recorded.
+    QTimer::singleShot(10, [this] { AddRow(*dm->cds560, 1, "0.5"); });
+    cmds->spBtnImportClick();
+    EXPECT_EQ(dm->cds560->RecordCount(), 1) << "events ran during the wait";
+    EXPECT_EQ(dm->cds_2->RecordCount(), 1);
+    EXPECT_EQ(grids->currentIndex(), 1);
+    EXPECT_EQ(chartPages->currentIndex(), 1);
+    EXPECT_EQ(stream, std::vector<std::string>{"pause"});
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(GridToolTest, CancelledImportDoesNothing) {
+    cmds->spBtnImportClick();
+    EXPECT_TRUE(stream.empty());
+    EXPECT_EQ(dialogs, std::vector<FileDialogSeam::Mode>{FileDialogSeam::Mode::Open});
+}
+
+TEST_F(GridToolTest, ImportFailureStopsWithTheErrorBox) {
+    answer = WriteFile("in.txt", "h\r\n1 27/01/2015 07:51:03 -6 6 1.5 V\r\n2 27/01/2015 07:51:03 -6 6 OL V\r\n");
+    cmds->spBtnImportClick();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind, MessageSeam::Kind::Error);
+    EXPECT_EQ(messages[0].text, "'OL' is not a valid floating point value.") << "the error box adds the full stop";
+    EXPECT_EQ(dm->cds560->RecordCount(), 2);
+    EXPECT_EQ(cht2->Series().Count(), 1);
+    EXPECT_FALSE(dm->cds560->ControlsDisabled());
+}
+
+TEST_F(GridToolTest, UnreadableImportFileIsAnErrorAndImportsNothing) {
+    answer = dir.filePath("nothing.txt");
+    cmds->spBtnImportClick();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind, MessageSeam::Kind::Error);
+    EXPECT_EQ(dm->cds560->RecordCount(), 0);
+}
+
+TEST_F(GridToolTest, SaveThenImportGivesTheSameRowsInModelA) {
+    Make(MeterModel::A);
+    AddRow(*dm->cds560, 1, "1.234");
+    AddRow(*dm->cds560, 2, "OL");
+    answer = dir.filePath("a.txt");
+    cmds->sbBtnSaveClick();
+    dm->cds560->EmptyDataSet();
+    cmds->spBtnImportClick();
+    ASSERT_EQ(dm->cds560->RecordCount(), 2);
+    EXPECT_EQ(dm->cds560->TextAt(1, 4), "OL");
+    ASSERT_EQ(cht2->Series().Count(), 1);
+    EXPECT_EQ(cht2->Series().Point(0).Label, "07:51:03\r\n15/01/27") << "no decimals prefix in models A and B";
+}
+
+TEST_F(GridToolTest, PrintViewShowsAPreviewThatIsNotModalAndRestartsTheStream) {
+    TDBGridEh grid1("DBGridEh1"), grid2("DBGridEh2");
+    grid1.SetDataSet(dm->cds560, TDBGridEh::MainColumns());
+    grid2.SetDataSet(dm->cds_2, TDBGridEh::PulseColumns());
+    TPrintDBGridEh printer;
+    cmds->DBGridEh1 = &grid1;
+    cmds->DBGridEh2 = &grid2;
+    cmds->PrintDBGridEh1 = &printer;
+    grids->setCurrentIndex(1);
+    cmds->spBtnPrintClick();
+    EXPECT_EQ(printer.DBGridEh, &grid2);
+    EXPECT_EQ(stream, (std::vector<std::string>{"pause", "start"}));
+    EXPECT_EQ(printer.PageFooterLeft, QStringList{"Print DateTime:&[date] &[time] "});
+    EXPECT_EQ(printer.PageFooterCenter, QStringList{"Page:&[Page] "});
+    auto* preview = window->findChild<QPrintPreviewDialog*>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_FALSE(preview->isModal());
+    preview->close();
+}
+
+TEST(GridPrinter, RendersEveryRowIntoPdfPagesWithHeaderAndFooter) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    TDMFrm dm(true);
+    for (int i = 1; i <= 150; ++i) {
+        dm.cds560->Append();
+        dm.cds560->FieldByName("No").SetAsInteger(i);
+        dm.cds560->FieldByName("mainValue").SetAsString(QString::number(i * 0.5));
+    }
+    dm.cds560->Post();
+    TDBGridEh grid("DBGridEh1");
+    grid.SetDataSet(dm.cds560, TDBGridEh::MainColumns());
+    TPrintDBGridEh p;
+    p.DBGridEh = &grid;
+    p.PageFooterLeft = {"Print DateTime:&[date] &[time] "};
+    p.PageFooterCenter = {"Page:&[Page] "};
+    const TPrintDBGridEh::Snapshot snap = p.Snap();
+    ASSERT_EQ(snap.Rows.size(), 150u);
+    EXPECT_EQ(snap.Titles.at(2), "Range|Min");
+    EXPECT_EQ(snap.Rows[149].at(4), "75");
+
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("grid.pdf"));
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    const int pages = p.PrintTo(printer, snap, QDateTime(QDate(2015, 1, 27), QTime(7, 51, 3)));
+    EXPECT_GT(pages, 1);
+    QFile f(printer.outputFileName());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray pdf = f.readAll();
+    EXPECT_TRUE(pdf.startsWith("%PDF"));
+    EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page/") +
+                  pdf.count("/Type /Page "),
+              pages);
+    EXPECT_EQ(TPrintDBGridEh::Expand("Print DateTime:&[date] &[time] ", QDateTime(QDate(2015, 1, 27), QTime(7, 51, 3)), 2),
+              "Print DateTime:27/01/2015 07:51:03 ");
+    EXPECT_EQ(TPrintDBGridEh::Expand("Page:&[Page] ", QDateTime(), 2), "Page:2 ");
+    QLocale::setDefault(QLocale::c());
+}
+
+} // namespace

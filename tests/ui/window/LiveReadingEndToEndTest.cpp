@@ -1,0 +1,172 @@
+// The road of a reading through the whole program: the simulated bridge and meter, the link and
+// its reader thread, the frame timer, the decoder, the LCD panel, the ribbon and the record table.
+#include "meter/live/LcdPanelState.h"
+#include "meter/records/RecordTable.h"
+#include "meter/records/TDMFrm.h"
+#include "meter/settings/TPubShareInfo.h"
+#include "models/ModelProfile.h"
+#include "tests/common/SimLink.h"
+#include "ui/lcd/TLcdPanel.h"
+#include "ui/seams/MessageSeam.h"
+#include "ui/window/TMainFrm.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class LiveReadingEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QLocale::setDefault(QLocale::c());
+        TPubShareInfo::SetDefaultProgramFolder(dir.path());
+        Sim.Reset(0);
+        MessageSeam::SetHandler([this](MessageSeam::Kind, const QString&, const QString& text,
+                                       QMessageBox::StandardButtons) {
+            messages << text;
+            return QMessageBox::Ok;
+        });
+    }
+    void TearDown() override {
+        window.reset();
+        MessageSeam::SetHandler(nullptr);
+        TPubShareInfo::SetDefaultProgramFolder(QString());
+        Sim.Reset(0);
+    }
+
+    void Open(MeterModel model) {
+        Sim.SetModel(model == MeterModel::A ? 'A' : model == MeterModel::B ? 'B' : 'C');
+        TCP2110Options options;
+        options.DLLName = SimControls::LibraryPath();
+        options.WatchDevices = false;
+        window = std::make_unique<TMainFrm>(ProfileFor(model), options);
+        window->resize(1103, 572);
+        window->show();
+    }
+
+    QString Text(LcdControl c) { return window->Core().LcdPanel()[c].Text; }
+    bool Shown(LcdControl c) { return window->Core().LcdPanel()[c].Visible; }
+    QToolButton* Button(const char* name) { return window->findChild<QToolButton*>(name); }
+    QString StatusPanel(int i) {
+        return window->findChild<QLabel*>(QStringLiteral("StatusBar1Panel%1").arg(i))->text();
+    }
+    int Rows() { return window->DMFrm().cds560->RecordCount(); }
+
+    // Lets the simulated meter run for ms of its time, then waits until the program has taken in
+    // what it sent.
+    bool Run(int ms, const std::function<bool()>& until) {
+        Sim.AdvanceTime(uint32_t(ms));
+        return WaitUntil(until, 3000);
+    }
+
+    SimControls& Sim = SimControls::Get();
+    QTemporaryDir dir;
+    std::unique_ptr<TMainFrm> window;
+    QStringList messages;
+};
+
+TEST_F(LiveReadingEndToEnd, ConnectShowsTheMetersReadingsAndRecordsThem) {
+    Open(MeterModel::C);
+    EXPECT_EQ(Text(LcdControl::lblMainValue), "-.----");
+    Button("btnConn")->click();
+    EXPECT_EQ(StatusPanel(0), "Connected");
+    EXPECT_TRUE(window->Ribbon().ShowTabGroups());
+    EXPECT_TRUE(window->Core().Receiver().tmr1.isActive());
+
+    ASSERT_TRUE(Run(400, [&] { return Rows() >= 1; })) << "no reading arrived";
+    EXPECT_NE(Text(LcdControl::lblMainValue), "-.----");
+    EXPECT_EQ(Text(LcdControl::lblMainUnitA), "V");
+    EXPECT_EQ(Text(LcdControl::lblMainUnitB), "DC");
+    EXPECT_EQ(window->Core().Reading().FMeasure_Code, 2);
+    EXPECT_EQ(window->Core().LcdPanel().HighlightTag, 30) << "the V--- group";
+    EXPECT_TRUE(Button("DP3_btnVDC")->isEnabled());
+    EXPECT_FALSE(Button("DP5_btnOHM")->isEnabled());
+    EXPECT_EQ(window->DMFrm().cds560->TextAt(0, 4), Text(LcdControl::lblMainValue));
+    EXPECT_EQ(window->Core().cht2().Series().Count(), Rows());
+    EXPECT_EQ(window->LcdPanel().findChild<QLabel*>("lblMainValue")->text(), Text(LcdControl::lblMainValue))
+        << "the widget mirrors the state";
+}
+
+TEST_F(LiveReadingEndToEnd, SwitchingTheMetersFunctionChangesPanelUnitsAndGroup) {
+    Open(MeterModel::C);
+    Button("btnConn")->click();
+    ASSERT_TRUE(Run(400, [&] { return Rows() >= 1; }));
+
+    // Within the group the ribbon offers the other function.
+    Button("DP3_VADC")->click();
+    ASSERT_TRUE(Run(400, [&] { return window->Core().Reading().FMeasure_Code == 4; }));
+    EXPECT_EQ(Text(LcdControl::lblMainUnitB), "AC+DC");
+
+    // Turning the meter's own switch to frequency: another group.
+    const auto frame = window->Core().Frames().FunctionFrames(15);
+    ASSERT_TRUE(window->Link().Transmit(frame.data(), uint32_t(frame.size()), nullptr));
+    ASSERT_TRUE(Run(400, [&] { return window->Core().Reading().FMeasure_Code == 15; }));
+    EXPECT_EQ(window->Core().LcdPanel().HighlightTag, 60);
+    EXPECT_TRUE(Button("DP6_btnHz")->isEnabled());
+    EXPECT_FALSE(Button("DP3_btnVDC")->isEnabled());
+    EXPECT_EQ(Rows(), 1) << "a new function empties the table before its first reading";
+}
+
+TEST_F(LiveReadingEndToEnd, UnpluggingTheOpenDeviceShowsTheMessageAndBlanksThePanel) {
+    Open(MeterModel::C);
+    Button("btnConn")->click();
+    ASSERT_TRUE(Run(400, [&] { return Rows() >= 1; }));
+    Sim.Unplug(nullptr);
+    window->Link().DeviceChange(DBT_DEVICEREMOVECOMPLETE, DBT_DEVTYP_DEVICEINTERFACE, SimHidUart_DefaultPath);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "USB interface cable is not connected properly, please check and re-try.");
+    EXPECT_EQ(StatusPanel(0), "DisConnected");
+    EXPECT_EQ(Text(LcdControl::lblMainValue), "-.----");
+    EXPECT_FALSE(Shown(LcdControl::lblMainUnitA));
+    EXPECT_EQ(window->findChild<QListWidget*>("lstDevices")->count(), 0);
+    EXPECT_EQ(window->Link().DeviceName(), "");
+}
+
+TEST_F(LiveReadingEndToEnd, ConnectWithoutADeviceHidesTheGroupsSilently) {
+    Sim.Unplug(nullptr);
+    Open(MeterModel::C);
+    Button("btnConn")->click();
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(StatusPanel(0), "");
+    EXPECT_FALSE(window->Ribbon().ShowTabGroups());
+    EXPECT_TRUE(window->Core().Receiver().tmr1.isActive());
+}
+
+TEST_F(LiveReadingEndToEnd, DisconnectWhileNotConnectedBlanksAndSaysDisconnected) {
+    Open(MeterModel::C);
+    Button("btnDisConn")->click();
+    EXPECT_EQ(StatusPanel(0), "DisConnected");
+    EXPECT_EQ(Text(LcdControl::lblMainValue), "-.----");
+}
+
+TEST_F(LiveReadingEndToEnd, DeviceListSortsSerialsWithoutRegardToCase) {
+    Open(MeterModel::C);
+    Sim.Unplug(nullptr);
+    Sim.Plug("B7", "/dev/hidraw-sim7");
+    Sim.Plug("a3", "/dev/hidraw-sim3");
+    window->Link().DeviceChange(DBT_DEVICEARRIVAL, DBT_DEVTYP_DEVICEINTERFACE, "/dev/hidraw-sim3");
+    auto* list = window->findChild<QListWidget*>("lstDevices");
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), "a3");
+    EXPECT_EQ(list->item(1)->text(), "B7");
+    EXPECT_EQ(window->Link().DeviceName(), "a3");
+}
+
+TEST_F(LiveReadingEndToEnd, PulseOutputShowsItsPagesAndTable) {
+    Open(MeterModel::C);
+    Button("btnConn")->click();
+    ASSERT_TRUE(Run(400, [&] { return Rows() >= 1; }));
+    const auto frame = window->Core().Frames().FunctionFrames(29);
+    ASSERT_TRUE(window->Link().Transmit(frame.data(), uint32_t(frame.size()), nullptr));
+    ASSERT_TRUE(Run(400, [&] { return window->DMFrm().cds_2->RecordCount() >= 1; }));
+    for (const char* pc : {"cxPageControl1", "cxPageControl2", "cxPageControl3"})
+        EXPECT_EQ(window->findChild<QStackedWidget*>(pc)->currentIndex(), 1) << pc;
+    EXPECT_FALSE(window->findChild<QLabel*>("lblFreq")->text().isEmpty());
+    EXPECT_EQ(window->Core().cht3().Series().Count(), 800) << "the waveform of the new row";
+}
+
+} // namespace

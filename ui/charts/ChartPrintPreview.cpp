@@ -1,0 +1,36 @@
+#include "ui/charts/ChartPrintPreview.h"
+
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+#include <algorithm>
+#include <memory>
+
+bool PrintChart(QPrinter* printer, QWidget* chart) {
+    QPainter painter;
+    if (!painter.begin(printer))
+        return false;
+    const QRect page = printer->pageLayout().paintRectPixels(printer->resolution());
+    const QSize size = chart->size();
+    if (size.isEmpty())
+        return true;
+    const double scale = std::min(double(page.width()) / size.width(), double(page.height()) / size.height());
+    painter.scale(scale, scale);
+    chart->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    return painter.end();
+}
+
+void ShowChartPrintPreview(QWidget* owner, QWidget* chart, const QString& caption) {
+    {
+        auto preview = std::make_unique<QPrintPreviewDialog>(owner);
+        preview->setObjectName(QStringLiteral("ChartPreview"));
+        preview->setWindowTitle(caption.isEmpty() ? QString::fromLatin1(kChartPreviewCaption) : caption);
+        preview->printer()->setPageOrientation(chart->width() > chart->height() ? QPageLayout::Landscape
+                                                                                : QPageLayout::Portrait);
+        QObject::connect(preview.get(), &QPrintPreviewDialog::paintRequested, preview.get(),
+                         [chart](QPrinter* printer) { PrintChart(printer, chart); });
+        preview->exec();
+    }
+    chart->update();
+}

@@ -1,0 +1,134 @@
+#include "ui/grids/TGridToolCommands.h"
+
+#include "meter/charts/RecordChart.h"
+#include "meter/records/RecordImporter.h"
+#include "meter/records/RecordTable.h"
+#include "meter/records/RecordTableError.h"
+#include "meter/records/TDMFrm.h"
+#include "meter/records/TableTextFile.h"
+#include "meter/records/XmlDataPacket.h"
+#include "ui/grids/TDBGridEh.h"
+#include "ui/grids/TPrintDBGridEh.h"
+#include "ui/seams/FileDialogSeam.h"
+#include "ui/seams/MessageSeam.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QStackedWidget>
+#include <QTimer>
+
+TGridToolCommands::TGridToolCommands(const ModelProfile& profile, TDMFrm& dm, RecordChart& cht2, RecordChart* cht3,
+                                     QWidget* window)
+    : QObject(window), FDM(dm), Fcht2(cht2), Fcht3(cht3), FWindow(window), FLabels(PointLabelLayoutFor(profile.Model)) {
+    // The model with pulse output also waits for the stream to settle before an import, keeps a
+    // cancelled save paused and labels points with their decimals; the others do none of that.
+    FPulseTable = profile.Features.HasPulseOutput;
+    ImportWaitMs = FPulseTable ? 1000 : 0;
+    FRestartAfterCancel = !FPulseTable;
+}
+
+void TGridToolCommands::Run(const std::function<void()>& hook) const {
+    if (hook)
+        hook();
+}
+
+bool TGridToolCommands::MainPageShown() const {
+    return !FPulseTable || !cxPageControl2 || cxPageControl2->currentIndex() == 0;
+}
+
+void TGridToolCommands::spBtnClearGridClick() {
+    if (MainPageShown() || !FDM.cds_2) {
+        FDM.cds560->EmptyDataSet();
+        Fcht2.Clear();
+    } else {
+        FDM.cds_2->EmptyDataSet();
+        if (Fcht3)
+            Fcht3->Clear();
+    }
+}
+
+void TGridToolCommands::sbBtnSaveClick() {
+    Run(btnCurentDataClick);
+    if (!FileDialogSeam::Execute(FileDialogSeam::Mode::Save, FDM.dlgSave1, FWindow)) {
+        if (FRestartAfterCancel)
+            Run(btnContinDataClick);
+        return;
+    }
+    RecordTable* table = FDM.cds560;
+    if (FDM.cds_2 && MeasureCode && MeasureCode() == PulseOutputMeasureCode)
+        table = FDM.cds_2;
+    try {
+        SaveDataSetToFile(*table, FDM.dlgSave1.FileName);
+    } catch (const RecordTableError& e) {
+        // The XML write failed: the error box, no success message, the stream stays paused.
+        MessageSeam::ShowError(e.Message(), FWindow);
+        return;
+    }
+    QCoreApplication::processEvents();
+    Run(btnContinDataClick);
+}
+
+void TGridToolCommands::SaveDataSetToFile(RecordTable& dataSet, const QString& fileName) {
+    const QString suffix = QFileInfo(fileName).suffix();
+    const QString ext = suffix.isEmpty() && !fileName.endsWith(QLatin1Char('.')) ? QString()
+                                                                                  : QLatin1Char('.') + suffix.toLower();
+    QString name = fileName;
+    if (ext != QLatin1String(".xml") && ext != QLatin1String(".xls") && ext != QLatin1String(".txt"))
+        name += QLatin1String(".xls");
+    dataSet.Post();
+    if (ext == QLatin1String(".xml")) {
+        // A failure goes up to the application's error box.
+        XmlDataPacket::Save(dataSet, name);
+        MessageSeam::MessageDlg(QStringLiteral("Table has been saved successfully!"), MessageSeam::Kind::Information,
+                                QMessageBox::Ok, FWindow);
+        return;
+    }
+    if (TableTextFile::Save(dataSet, name))
+        MessageSeam::MessageDlg(QStringLiteral("Table has been saved successfully!"), MessageSeam::Kind::Information,
+                                QMessageBox::Ok, FWindow);
+    else
+        MessageSeam::MessageDlg(QStringLiteral("Table can not be saved in this format!"),
+                                MessageSeam::Kind::Information, QMessageBox::Ok, FWindow);
+}
+
+void TGridToolCommands::spBtnImportClick() {
+    if (!FileDialogSeam::Execute(FileDialogSeam::Mode::Open, FDM.dlgOpen1, FWindow))
+        return;
+    Run(btnCurentDataClick);
+    if (ImportWaitMs > 0) {
+        // Frames that arrive meanwhile are still decoded and recorded.
+        QEventLoop wait;
+        QTimer::singleShot(ImportWaitMs, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+    RecordImporter importer;
+    importer.cds560 = FDM.cds560;
+    importer.cds_2 = FPulseTable ? FDM.cds_2 : nullptr;
+    importer.cht2 = &Fcht2;
+    importer.Labels = FLabels;
+    if (FPulseTable)
+        importer.ShowPage = [this](int page) {
+            if (cxPageControl2)
+                cxPageControl2->setCurrentIndex(page);
+            if (cxPageControl3)
+                cxPageControl3->setCurrentIndex(page);
+        };
+    try {
+        importer.Import(TableTextFile::ReadLines(FDM.dlgOpen1.FileName));
+    } catch (const RecordTableError& e) {
+        MessageSeam::ShowError(e.Message(), FWindow);
+    }
+}
+
+void TGridToolCommands::spBtnPrintClick() {
+    if (!PrintDBGridEh1)
+        return;
+    PrintDBGridEh1->DBGridEh = MainPageShown() ? DBGridEh1 : DBGridEh2;
+    Run(btnCurentDataClick);
+    PrintDBGridEh1->PageFooterLeft = {QStringLiteral("Print DateTime:&[date] &[time] ")};
+    PrintDBGridEh1->PageFooterCenter = {QStringLiteral("Page:&[Page] ")};
+    PrintDBGridEh1->Preview(FWindow);
+    QCoreApplication::processEvents();
+    Run(btnContinDataClick);
+}

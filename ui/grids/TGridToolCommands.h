@@ -1,0 +1,63 @@
+#pragma once
+
+#include "meter/charts/PointLabels.h"
+#include "models/ModelProfile.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class QStackedWidget;
+class QWidget;
+class RecordChart;
+class RecordTable;
+class TDBGridEh;
+class TDMFrm;
+class TPrintDBGridEh;
+
+// The commands of the grid tool row ("Clear All Record", "Save", "Import", "Print View") and the
+// table writer they use. The window binds the hooks to its own commands and widgets.
+class TGridToolCommands : public QObject {
+    Q_OBJECT
+public:
+    // cht3: the waveform chart, absent in models without pulse output.
+    TGridToolCommands(const ModelProfile& profile, TDMFrm& dm, RecordChart& cht2, RecordChart* cht3,
+                      QWidget* window);
+
+    // Hooks the window binds: the stream commands run as if their buttons were clicked, and the
+    // current measure code (FMeasure_Code).
+    std::function<void()> btnCurentDataClick; // "Pause Receive Data"
+    std::function<void()> btnContinDataClick; // "Start Receive Data"
+    std::function<int()> MeasureCode;
+
+    // The page controls of grids and charts (absent in models without pulse output).
+    QPointer<QStackedWidget> cxPageControl2;
+    QPointer<QStackedWidget> cxPageControl3;
+    TDBGridEh* DBGridEh1 = nullptr;
+    TDBGridEh* DBGridEh2 = nullptr;
+    TPrintDBGridEh* PrintDBGridEh1 = nullptr;
+
+    // How long Import lets frames arrive after pausing the stream, in ms (0: no wait).
+    int ImportWaitMs;
+
+    void spBtnClearGridClick();
+    void sbBtnSaveClick();
+    void spBtnImportClick();
+    void spBtnPrintClick();
+    // Writes the table to the file by its extension and shows the result.
+    void SaveDataSetToFile(RecordTable& dataSet, const QString& fileName);
+
+    static constexpr int PulseOutputMeasureCode = 29;
+
+private:
+    bool MainPageShown() const;
+    void Run(const std::function<void()>& hook) const;
+
+    TDMFrm& FDM;
+    RecordChart& Fcht2;
+    RecordChart* Fcht3;
+    QWidget* FWindow;
+    bool FPulseTable;           // the model keeps a pulse-output table
+    bool FRestartAfterCancel;   // a cancelled save starts the stream again
+    PointLabelLayout FLabels;
+};

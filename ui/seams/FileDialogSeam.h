@@ -1,0 +1,23 @@
+#pragma once
+
+#include "meter/records/FileDialogState.h"
+
+#include <functional>
+
+class QWidget;
+
+// The one way the program runs a file dialog. Tests install a handler that chooses a file (or
+// cancels) instead of a person; the program shows real dialogs. The dialog starts from the
+// state's last file name and filter and keeps the new ones in it.
+class FileDialogSeam {
+public:
+    enum class Mode { Open, Save };
+    // Returns true when a file was chosen; the handler sets state.FileName (and FilterIndex).
+    using Handler = std::function<bool(Mode mode, FileDialogState& state)>;
+
+    static void SetHandler(Handler handler);
+    static bool Execute(Mode mode, FileDialogState& state, QWidget* parent = nullptr);
+
+    // "Caption|*.a|Other|*.b" as Qt name filters ("Caption (*.a)", "Other (*.b)").
+    static QStringList NameFilters(const QString& filter);
+};

@@ -1,0 +1,438 @@
+#include "ui/window/TMainFrm.h"
+
+#include "meter/records/RecordTable.h"
+#include "meter/records/TDMFrm.h"
+#include "meter/settings/TPubShareInfo.h"
+#include "models/TMeasureCode.h"
+#include "ui/dialogs/TAboutFrm.h"
+#include "ui/dialogs/TSetSetParameterFrm.h"
+#include "ui/grids/TDBGridEh.h"
+#include "ui/grids/TGridToolCommands.h"
+#include "ui/grids/TPrintDBGridEh.h"
+#include "ui/lcd/TLcdPanel.h"
+#include "ui/lcd/TPulsePanel.h"
+#include "ui/seams/MessageSeam.h"
+
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QUrl>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+QWidget* MakePanel(const QString& name, QWidget* parent) {
+    auto* w = new QWidget(parent);
+    w->setObjectName(name);
+    return w;
+}
+
+QStackedWidget* MakePageControl(const QString& name, QWidget* parent) {
+    auto* pc = new QStackedWidget(parent);
+    pc->setObjectName(name);
+    return pc;
+}
+
+} // namespace
+
+TMainFrm::TMainFrm(const ModelProfile& profile, TCP2110Options linkOptions, QWidget* parent)
+    : QMainWindow(parent), FCore(profile) {
+    setObjectName(QStringLiteral("MainFrm"));
+    resize(1103, 572);
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPointSize(8);
+    setFont(f);
+
+    BuildToolBar();
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    setCentralWidget(central);
+    dxRibbon1 = new TRibbon(profile, this);
+    BuildStatusBar();
+    BuildWorkArea();
+    column->addWidget(dxRibbon1);
+    column->addWidget(StatusBar1);
+    column->addWidget(cxSplitter1, 1);
+    BuildRecordGrids();
+    BindLink(std::move(linkOptions));
+
+    FormCreate();
+}
+
+TMainFrm::~TMainFrm() { FormDestroy(); }
+
+void TMainFrm::FormCreate() {
+    const ModelProfile& p = FCore.Profile();
+    if (!p.CaptionOnShow)
+        setWindowTitle(p.Texts.MainCaption);
+    // The status bar sits directly below the ribbon: BuildWorkArea's column puts it there.
+    connect(&FCore.Panels(), &StatusPanels::TextChanged, this,
+            [this](int panel, const QString& text) { FStatusPanels.at(size_t(panel))->setText(text); });
+    FCore.PubShareInfo = std::make_unique<TPubShareInfo>(p.Texts.HelpFileName);
+    FCore.PubShareInfo->OnWriteError = [this](const QString& message) { MessageSeam::ShowError(message, this); };
+    FCore.Display().ResetDisplay();
+    // The gauge at rest: a green band over the whole scale and a short red one at its start.
+    LcdGaugeState& gauge = FCore.LcdPanel().Gauge;
+    gauge.GreenStart = 0;
+    gauge.GreenEnd = 100;
+    gauge.RedStart = 0;
+    gauge.RedEnd = 0.5;
+    FCore.LcdPanel().NotifyChanged();
+    if (RecordTable* cds_2 = FCore.DMFrm().cds_2)
+        cds_2->AfterScroll = [this](RecordTable& table) { cds_2AfterScroll(table); };
+    FCore.Recorder().DrawPulseWave = [this] { DrawPulseWave(); };
+}
+
+void TMainFrm::FormShow() {
+    const ModelProfile& p = FCore.Profile();
+    if (p.CaptionOnShow)
+        setWindowTitle(p.Texts.MainCaption);
+    dxRibbon1->setCurrentIndex(0);
+    cxPageControl3->setCurrentIndex(0);
+}
+
+void TMainFrm::FormDestroy() {
+    FCore.PubShareInfo.reset(); // writes sys.ini
+    CP21101->Disconnect();      // no received block reaches the window afterwards
+}
+
+void TMainFrm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!FShown) {
+        FShown = true;
+        FormShow();
+    }
+}
+
+QToolButton* TMainFrm::AddToolButton(const QString& name, const QString& caption, int group) {
+    if (FLastToolGroup != 0 && group != FLastToolGroup)
+        dxToolBar->addSeparator();
+    FLastToolGroup = group;
+    auto* b = new QToolButton(dxToolBar);
+    b->setObjectName(name);
+    b->setText(caption);
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setAutoRaise(true);
+    b->setMinimumWidth(64);
+    dxToolBar->addWidget(b);
+    return b;
+}
+
+void TMainFrm::BuildToolBar() {
+    dxToolBar = new QToolBar(this);
+    dxToolBar->setObjectName(QStringLiteral("dxToolBar"));
+    dxToolBar->setMovable(false);
+    dxToolBar->setFloatable(false);
+    dxToolBar->setIconSize(QSize(32, 32));
+    dxToolBar->setContextMenuPolicy(Qt::PreventContextMenu);
+    addToolBar(Qt::TopToolBarArea, dxToolBar);
+
+    QStyle* s = style();
+    auto* conn = AddToolButton("btnConn", "Conn", 1);
+    conn->setIcon(s->standardIcon(QStyle::SP_DialogYesButton));
+    connect(conn, &QToolButton::clicked, this, &TMainFrm::actConnExecute);
+    auto* disConn = AddToolButton("btnDisConn", "DisConn", 1);
+    disConn->setIcon(s->standardIcon(QStyle::SP_DialogNoButton));
+    connect(disConn, &QToolButton::clicked, this, &TMainFrm::actDisConnExecute);
+    auto* contin = AddToolButton("btnContinData", "Start Receive Data", 2);
+    contin->setIcon(s->standardIcon(QStyle::SP_MediaPlay));
+    connect(contin, &QToolButton::clicked, this, &TMainFrm::btnContinDataClick);
+    auto* pause = AddToolButton("btnCurentData", "Pause Receive Data", 2);
+    pause->setIcon(s->standardIcon(QStyle::SP_MediaPause));
+    connect(pause, &QToolButton::clicked, this, &TMainFrm::btnCurentDataClick);
+    AddToolButton("btnHold", "Hold", 3)->setIcon(s->standardIcon(QStyle::SP_MediaStop));
+    AddToolButton("btnHzView", "Hz%", 3)->setIcon(s->standardIcon(QStyle::SP_MediaSeekForward));
+    if (FCore.Profile().Features.HasPeak)
+        AddToolButton("btnPeak", "Peak", 3)->setIcon(s->standardIcon(QStyle::SP_ArrowUp));
+    AddToolButton("btnMaxMin", "Max Min", 3)->setIcon(s->standardIcon(QStyle::SP_TitleBarShadeButton));
+    auto* parameter = AddToolButton("btnParameter", "Parameter", 3);
+    parameter->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
+    connect(parameter, &QToolButton::clicked, this, &TMainFrm::btnParameterClick);
+    auto* about = AddToolButton("btnAbout", "About", 4);
+    about->setIcon(s->standardIcon(QStyle::SP_MessageBoxInformation));
+    connect(about, &QToolButton::clicked, this, &TMainFrm::btnAboutClick);
+    auto* help = AddToolButton("btnHelp", "Help", 4);
+    help->setIcon(s->standardIcon(QStyle::SP_DialogHelpButton));
+    connect(help, &QToolButton::clicked, this, &TMainFrm::btnHelpClick);
+    auto* close = AddToolButton("btnClose", "Close !", 4);
+    close->setIcon(s->standardIcon(QStyle::SP_DialogCloseButton));
+    connect(close, &QToolButton::clicked, this, &TMainFrm::btnCloseClick);
+}
+
+void TMainFrm::BuildStatusBar() {
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    for (int i = 0; i < 3; ++i) {
+        auto* panel = new QLabel(StatusBar1);
+        panel->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
+        panel->setFixedWidth(150);
+        panel->setAlignment(Qt::AlignCenter);
+        panel->setFrameShape(QFrame::StyledPanel);
+        panel->setFrameShadow(QFrame::Sunken);
+        if (i < 2) {
+            QFont bold = panel->font();
+            bold.setBold(true);
+            panel->setFont(bold);
+        }
+        StatusBar1->addWidget(panel);
+        FStatusPanels.at(size_t(i)) = panel;
+    }
+}
+
+void TMainFrm::BuildWorkArea() {
+    cxSplitter1 = new QSplitter(Qt::Horizontal, this);
+    cxSplitter1->setObjectName(QStringLiteral("cxSplitter1"));
+
+    QWidget* pnlLeft = MakePanel("pnlLeft", cxSplitter1);
+    auto* leftColumn = new QVBoxLayout(pnlLeft);
+    leftColumn->setContentsMargins(0, 0, 0, 0);
+    cxSplitter2 = new QSplitter(Qt::Vertical, pnlLeft);
+    cxSplitter2->setObjectName(QStringLiteral("cxSplitter2"));
+    leftColumn->addWidget(cxSplitter2);
+
+    QWidget* pnlLeftTop = MakePanel("pnlLeftTop", cxSplitter2);
+    auto* topLayout = new QVBoxLayout(pnlLeftTop);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    cxPageControl1 = MakePageControl("cxPageControl1", pnlLeftTop);
+    topLayout->addWidget(cxPageControl1);
+    QWidget* cxTabSheet1 = MakePanel("cxTabSheet1", cxPageControl1);
+    auto* lcdLayout = new QVBoxLayout(cxTabSheet1);
+    lcdLayout->setContentsMargins(0, 0, 0, 0);
+    pnlLCD = new TLcdPanel(FCore.LcdPanel(), cxTabSheet1);
+    lcdLayout->addWidget(pnlLCD, 0, Qt::AlignLeft | Qt::AlignTop);
+    cxPageControl1->addWidget(cxTabSheet1);
+    if (FCore.Profile().Features.HasPulseOutput) {
+        QWidget* cxTabSheet2 = MakePanel("cxTabSheet2", cxPageControl1);
+        auto* pulseLayout = new QVBoxLayout(cxTabSheet2);
+        pulseLayout->setContentsMargins(0, 0, 0, 0);
+        pnl1 = new TPulsePanel(cxTabSheet2);
+        pulseLayout->addWidget(pnl1);
+        cxPageControl1->addWidget(cxTabSheet2);
+    }
+
+    QWidget* pnlGrid = MakePanel("pnlGrid", cxSplitter2);
+    auto* gridLayout = new QVBoxLayout(pnlGrid);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    gridLayout->setSpacing(0);
+    QWidget* pnlGridTool = MakePanel("pnlGridTool", pnlGrid);
+    pnlGridTool->setFixedHeight(41);
+    new QHBoxLayout(pnlGridTool);
+    cxPageControl2 = MakePageControl("cxPageControl2", pnlGrid);
+    gridLayout->addWidget(pnlGridTool);
+    gridLayout->addWidget(cxPageControl2, 1);
+
+    QWidget* Panel2 = MakePanel("Panel2", cxSplitter1);
+    auto* rightLayout = new QVBoxLayout(Panel2);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->setSpacing(0);
+    QWidget* Panel5 = MakePanel("Panel5", Panel2);
+    Panel5->setFixedHeight(40);
+    new QHBoxLayout(Panel5);
+    cxPageControl3 = MakePageControl("cxPageControl3", Panel2);
+    rightLayout->addWidget(Panel5);
+    rightLayout->addWidget(cxPageControl3, 1);
+    FCharts = new ChartPanel(FCore.Profile(), FCore.cht2(), FCore.cht3(), FCore.DMFrm().dlgSave1, Panel5, cxPageControl3,
+                             this);
+    FCharts->SetCursorLabelBlank([this] {
+        return FCore.Reading().FMeasure_Code == mcPulseOut || cxPageControl2->currentIndex() == 1;
+    });
+
+    cxSplitter1->setSizes({602, 501});
+    cxSplitter2->setSizes({241, 300});
+    cxSplitter1->setStretchFactor(1, 1);
+    cxSplitter2->setStretchFactor(1, 1);
+}
+
+void TMainFrm::btnAboutClick() {
+    // A fresh box each time; nothing of it survives the showing.
+    auto box = std::make_unique<TAboutFrm>();
+    box->lblProduct->setText(FCore.Profile().Texts.AboutProduct);
+    box->lblVersion->setText(FCore.Profile().Texts.AboutVersion);
+    box->exec();
+}
+
+void TMainFrm::btnCloseClick() { close(); }
+
+void TMainFrm::btnHelpClick() {
+    if (FCore.PubShareInfo)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(FCore.PubShareInfo->FHelpFilePathName));
+}
+
+void TMainFrm::cds_2AfterScroll(RecordTable& DataSet) {
+    // A row being filled is not drawn: the recording draws it itself once it is committed.
+    if (DataSet.RecordCount() > 0 && DataSet.RecNo() >= 0 && !DataSet.Filling())
+        DrawPulseWave();
+}
+
+void TMainFrm::DrawPulseWave() {
+    RecordTable* cds_2 = FCore.DMFrm().cds_2;
+    if (cds_2 && cds_2->RecNo() >= 0)
+        FCharts->DrawPulseWave(cds_2->FieldByName(QStringLiteral("Duty")).AsString());
+}
+
+void TMainFrm::btnParameterClick() {
+    if (FCore.PubShareInfo)
+        TSetSetParameterFrm::Execute(*FCore.PubShareInfo, FCore.Profile().Features.HasClockSync, [this] {
+            FCore.SyncDateTime();
+        });
+}
+
+void TMainFrm::BuildRecordGrids() {
+    const ModelProfile& p = FCore.Profile();
+    TDMFrm& dm = FCore.DMFrm();
+    PrintDBGridEh1 = new TPrintDBGridEh(this);
+
+    auto addPage = [this](const QString& sheet, TDBGridEh* grid) {
+        QWidget* page = MakePanel(sheet, cxPageControl2);
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(grid);
+        cxPageControl2->addWidget(page);
+    };
+    DBGridEh1 = new TDBGridEh(QStringLiteral("DBGridEh1"));
+    DBGridEh1->SetDataSet(dm.cds560, TDBGridEh::MainColumns());
+    addPage(QStringLiteral("cxTabSheet3"), DBGridEh1);
+    if (dm.cds_2) {
+        DBGridEh2 = new TDBGridEh(QStringLiteral("DBGridEh2"));
+        DBGridEh2->SetDataSet(dm.cds_2, TDBGridEh::PulseColumns());
+        addPage(QStringLiteral("cxTabSheet4"), DBGridEh2);
+    }
+
+    FGridTool = new TGridToolCommands(p, dm, FCore.cht2(), p.Features.HasPulseOutput ? &FCore.cht3() : nullptr, this);
+    FGridTool->cxPageControl2 = cxPageControl2;
+    FGridTool->cxPageControl3 = cxPageControl3;
+    FGridTool->DBGridEh1 = DBGridEh1;
+    FGridTool->DBGridEh2 = DBGridEh2;
+    FGridTool->PrintDBGridEh1 = PrintDBGridEh1;
+    FGridTool->MeasureCode = [this] { return FCore.Reading().FMeasure_Code; };
+    // The stream commands run as if their toolbar buttons were clicked.
+    FGridTool->btnCurentDataClick = [this] {
+        if (auto* b = findChild<QToolButton*>(QStringLiteral("btnCurentData")))
+            b->click();
+    };
+    FGridTool->btnContinDataClick = [this] {
+        if (auto* b = findChild<QToolButton*>(QStringLiteral("btnContinData")))
+            b->click();
+    };
+
+    auto* tool = findChild<QWidget*>(QStringLiteral("pnlGridTool"));
+    const struct {
+        const char* name;
+        const char* caption;
+        void (TGridToolCommands::*handler)();
+    } buttons[] = {{"spBtnClearGrid", "Clear All Record", &TGridToolCommands::spBtnClearGridClick},
+                   {"sbBtnSave", "Save", &TGridToolCommands::sbBtnSaveClick},
+                   {"spBtnImport", "Import", &TGridToolCommands::spBtnImportClick},
+                   {"spBtnPrint", "Print View", &TGridToolCommands::spBtnPrintClick}};
+    for (const auto& b : buttons) {
+        auto* button = new QToolButton(tool);
+        button->setObjectName(QString::fromLatin1(b.name));
+        button->setText(QString::fromLatin1(b.caption));
+        button->setAutoRaise(true);
+        tool->layout()->addWidget(button);
+        connect(button, &QToolButton::clicked, FGridTool, b.handler);
+    }
+    static_cast<QHBoxLayout*>(tool->layout())->addStretch(1);
+}
+
+void TMainFrm::BindLink(TCP2110Options options) {
+    options.OnNotify = [this](TNotifyCode code) { CP21101Notify(code); };
+    CP21101 = new TCP2110(this, std::move(options));
+    CP21101->setObjectName(QStringLiteral("CP21101"));
+    CP21101->OnConnect = [this](QObject* sender) { CP21101Connect(sender); };
+    CP21101->OnDisconnect = [this](QObject* sender) { CP21101Disconnect(sender); };
+    CP21101->OnReceiveData = [this](const uint8_t* data, uint32_t len) { CP21101ReceiveData(data, len); };
+    CP21101->OnDeviceChange = [this](QObject* sender) { CP21101DeviceChange(sender); };
+    CP21101->OnRemoval = [this](QObject* sender) { CP21101Removal(sender); };
+    CP21101->OnNotify = [this](TNotifyCode code) { CP21101Notify(code); };
+    FCore.LinkTransmit = [this](const uint8_t* data, uint32_t count, uint32_t* written) {
+        return CP21101->Transmit(data, count, written);
+    };
+    FCore.LinkConnected = [this] { return CP21101->Connected(); };
+
+    lstDevices = new QListWidget(this);
+    lstDevices->setObjectName(QStringLiteral("lstDevices"));
+    lstDevices->hide();
+
+    dxRibbon1->OnFunctionClick = [this](int measureCode) { FCore.SelectFunction(measureCode); };
+    connect(dxRibbon1, &QTabWidget::currentChanged, this, [this](int index) {
+        FCore.Window().TabFunctionActive = index == TRibbon::kFunctionTab;
+    });
+    connect(&FCore.LcdPanel(), &LcdPanelState::Changed, this,
+            [this] { dxRibbon1->ApplyHighlight(FCore.LcdPanel().HighlightTag); });
+    connect(&FCore.Window(), &WindowState::Changed, this, &TMainFrm::MirrorWindowState);
+}
+
+void TMainFrm::MirrorWindowState() {
+    const WindowState& w = FCore.Window();
+    if (pnl1)
+        pnl1->SetTexts(w.lblFreq, w.lblDuty, w.lblWidth);
+    // Models without pulse output have only page 0 in each page control.
+    for (QStackedWidget* pc : {cxPageControl1, cxPageControl2, cxPageControl3})
+        if (w.PageIndex < pc->count())
+            pc->setCurrentIndex(w.PageIndex);
+}
+
+void TMainFrm::actConnExecute() {
+    CP21101->Connect();
+    if (auto* b = findChild<QToolButton*>(QStringLiteral("btnContinData")))
+        b->click();
+    FCore.Receiver().tmr1.start();
+    dxRibbon1->SetShowTabGroups(CP21101->Connected());
+}
+
+void TMainFrm::actDisConnExecute() {
+    CP21101->Disconnect();
+    FCore.Display().ResetDisplay();
+}
+
+void TMainFrm::CP21101Connect(QObject*) { FCore.Panels().SetText(0, QStringLiteral("Connected")); }
+
+void TMainFrm::CP21101Disconnect(QObject*) { FCore.Panels().SetText(0, QStringLiteral("DisConnected")); }
+
+void TMainFrm::CP21101ReceiveData(const uint8_t* Data, uint32_t Len) { FCore.Receiver().CP21101ReceiveData(Data, Len); }
+
+void TMainFrm::CP21101DeviceChange(QObject*) { RefreshDeviceList(); }
+
+void TMainFrm::CP21101Removal(QObject*) {
+    MessageSeam::MessageDlg(
+        QStringLiteral("USB interface cable is not connected properly, please check and re-try."),
+        MessageSeam::Kind::Information, QMessageBox::Ok, this);
+    actDisConnExecute();
+}
+
+void TMainFrm::CP21101Notify(TNotifyCode) {}
+
+void TMainFrm::RefreshDeviceList() {
+    QStringList serials;
+    for (const QString& line : CP21101->Devices())
+        serials << line.section(QLatin1Char('='), 0, 0);
+    serials.sort(Qt::CaseInsensitive);
+    lstDevices->clear();
+    lstDevices->addItems(serials);
+    if (!serials.isEmpty()) {
+        lstDevices->setCurrentRow(0);
+        CP21101->SetDeviceName(serials.first());
+    } else {
+        CP21101->SetDeviceName(QString());
+    }
+}
+
+void TMainFrm::btnContinDataClick() { FCore.btnContinDataClick(); }
+
+void TMainFrm::btnCurentDataClick() { FCore.btnCurentDataClick(); }

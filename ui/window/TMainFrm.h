@@ -1,0 +1,119 @@
+#pragma once
+
+#include "link/TCP2110.h"
+#include "meter/TMainCore.h"
+#include "models/ModelProfile.h"
+#include "ui/charts/ChartPanel.h"
+#include "ui/window/TRibbon.h"
+
+#include <QMainWindow>
+#include <array>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QListWidget;
+class RecordTable;
+class TLcdPanel;
+class TPulsePanel;
+class QSplitter;
+class QStackedWidget;
+class QStatusBar;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+class QWidget;
+class TDBGridEh;
+class TDMFrm;
+class TGridToolCommands;
+class TPrintDBGridEh;
+class TPubShareInfo;
+
+// The main window: toolbar, ribbon, status bar directly under the ribbon, and the work area with
+// the LCD panel, the record grids and the charts. Logic lives in TMainCore; this class mirrors its
+// state and forwards the user's actions.
+class TMainFrm : public QMainWindow {
+    Q_OBJECT
+public:
+    // linkOptions: how the link component binds the bridge library (the program's folder by default).
+    explicit TMainFrm(const ModelProfile& profile, TCP2110Options linkOptions = {}, QWidget* parent = nullptr);
+    ~TMainFrm() override;
+
+    TMainCore& Core() { return FCore; }
+    // The charts of the right half (cht2, cht3), their tool row and handlers.
+    ChartPanel& Charts() { return *FCharts; }
+
+    // The link component CP21101.
+    TCP2110& Link() { return *CP21101; }
+    TRibbon& Ribbon() { return *dxRibbon1; }
+    TLcdPanel& LcdPanel() { return *pnlLCD; }
+
+    // Connection and link events.
+    void actConnExecute();
+    void actDisConnExecute();
+    void CP21101Connect(QObject* Sender);
+    void CP21101Disconnect(QObject* Sender);
+    void CP21101ReceiveData(const uint8_t* Data, uint32_t Len);
+    void CP21101DeviceChange(QObject* Sender);
+    void CP21101Removal(QObject* Sender);
+    void CP21101Notify(TNotifyCode NotifyCode);
+    void RefreshDeviceList();
+
+    // Reading stream.
+    void btnContinDataClick();
+    void btnCurentDataClick();
+
+    // Toolbar handlers owned by the window itself.
+    void btnAboutClick();
+    void btnCloseClick();
+    void btnHelpClick();
+    void cds_2AfterScroll(RecordTable& DataSet);
+    // Draws the waveform of the current pulse-output row.
+    void DrawPulseWave();
+
+    // Record tables, their grids and the grid tool row; the settings object and dialog.
+    TDMFrm& DMFrm() { return FCore.DMFrm(); }
+    TGridToolCommands& GridTool() { return *FGridTool; }
+    TPubShareInfo* PubShareInfo() { return FCore.PubShareInfo.get(); }
+    void btnParameterClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void FormDestroy();
+
+    void BuildToolBar();
+    void BindLink(TCP2110Options options);
+    void MirrorWindowState();
+    void BuildStatusBar();
+    void BuildWorkArea();
+    QToolButton* AddToolButton(const QString& name, const QString& caption, int group);
+    void BuildRecordGrids();
+
+    TMainCore FCore;
+    bool FShown = false;
+
+    QToolBar* dxToolBar = nullptr;
+    TRibbon* dxRibbon1 = nullptr;
+    TCP2110* CP21101 = nullptr;
+    QListWidget* lstDevices = nullptr;
+    TLcdPanel* pnlLCD = nullptr;
+    TPulsePanel* pnl1 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    std::array<QLabel*, 3> FStatusPanels{};
+    QSplitter* cxSplitter1 = nullptr;
+    QSplitter* cxSplitter2 = nullptr;
+    QStackedWidget* cxPageControl1 = nullptr;
+    QStackedWidget* cxPageControl2 = nullptr;
+    QStackedWidget* cxPageControl3 = nullptr;
+    ChartPanel* FCharts = nullptr;
+    int FLastToolGroup = 0;
+
+    TGridToolCommands* FGridTool = nullptr;
+    TDBGridEh* DBGridEh1 = nullptr;
+    TDBGridEh* DBGridEh2 = nullptr;
+    TPrintDBGridEh* PrintDBGridEh1 = nullptr;
+};

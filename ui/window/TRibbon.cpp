@@ -1,0 +1,101 @@
+#include "ui/window/TRibbon.h"
+
+#include "meter/live/LcdPanelState.h"
+#include "models/FunctionButtons.h"
+#include "models/RibbonLayout.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QToolButton>
+
+namespace {
+
+void ApplyStyle(QToolButton* button, const FunctionButtonStyle& style) {
+    QFont font = button->parentWidget()->font();
+    QPalette palette = button->parentWidget()->palette();
+    if (style.SetsFont) {
+        font.setFamily(style.FontFamily);
+        font.setPixelSize(style.PixelHeight);
+        font.setBold(style.Bold);
+        if (style.RedText)
+            palette.setColor(QPalette::ButtonText, Qt::red);
+    }
+    button->setFont(font);
+    button->setPalette(palette);
+    button->setProperty("Style", style.Name);
+}
+
+} // namespace
+
+TRibbon::TRibbon(const ModelProfile& profile, QWidget* parent) : QTabWidget(parent) {
+    setObjectName(QStringLiteral("dxRibbon1"));
+    setDocumentMode(true);
+    setFixedHeight(118);
+    for (const RibbonTab& tab : RibbonTabsFor(profile.Model)) {
+        // A window narrower than a tab's groups scrolls them instead of growing.
+        auto* scroll = new QScrollArea(this);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* page = new QWidget(scroll);
+        page->setObjectName(tab.Name);
+        scroll->setWidget(page);
+        auto* row = new QHBoxLayout(page);
+        row->setContentsMargins(4, 2, 4, 2);
+        row->setSpacing(4);
+        for (const RibbonGroup& g : tab.Groups) {
+            auto* box = new QGroupBox(g.Caption, page);
+            box->setObjectName(g.Name);
+            box->setProperty("Tag", g.Tag);
+            box->setAlignment(Qt::AlignHCenter);
+            auto* buttons = new QHBoxLayout(box);
+            buttons->setContentsMargins(2, 0, 2, 0);
+            buttons->setSpacing(1);
+            row->addWidget(box);
+        }
+        row->addStretch(1);
+        const int index = addTab(scroll, tab.Caption);
+        setTabVisible(index, tab.Visible);
+    }
+    for (const FunctionButton& f : profile.FunctionButtons) {
+        auto* box = findChild<QGroupBox*>(f.Bar);
+        if (!box)
+            continue;
+        auto* button = new QToolButton(box);
+        button->setObjectName(f.Name);
+        button->setText(f.Caption);
+        button->setProperty("Tag", f.Tag());
+        button->setAutoRaise(true);
+        button->setMinimumHeight(60);
+        box->layout()->addWidget(button);
+        const int code = f.MeasureCode;
+        connect(button, &QToolButton::clicked, this, [this, code] {
+            if (OnFunctionClick)
+                OnFunctionClick(code);
+        });
+        FFunctionButtons.push_back(button);
+    }
+    ApplyHighlight(LcdPanelState::NoHighlight);
+}
+
+void TRibbon::SetShowTabGroups(bool show) {
+    FShowTabGroups = show;
+    for (int i = 0; i < count(); ++i)
+        for (QGroupBox* box : static_cast<QScrollArea*>(widget(i))->widget()->findChildren<QGroupBox*>(
+                 Qt::FindDirectChildrenOnly))
+            box->setVisible(show);
+}
+
+void TRibbon::ApplyHighlight(int tag) {
+    if (tag == FAppliedTag)
+        return;
+    FAppliedTag = tag;
+    const FunctionButtonStyle highlight = HighlightButtonStyle();
+    const FunctionButtonStyle plain = PlainButtonStyle();
+    for (QToolButton* b : FFunctionButtons) {
+        const bool on = tag == LcdPanelState::NoHighlight || b->property("Tag").toInt() == tag;
+        b->setEnabled(on);
+        ApplyStyle(b, tag != LcdPanelState::NoHighlight && on ? highlight : plain);
+    }
+}
