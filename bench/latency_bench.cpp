@@ -34,7 +34,8 @@ Sim LoadSim() {
 void BM_MeterToPanel(benchmark::State& state) {
     Sim sim = LoadSim();
     sim.Reset(1);
-    TMainCore core(ProfileFor(MeterModel::C));
+    TDMFrm dm(true);
+    TMainCore core(ProfileFor(MeterModel::C), &dm);
     TCP2110Options options;
     options.DLLName = QV_SIM_DIR "/libSLABHIDtoUART.so";
     options.WatchDevices = false;

@@ -89,7 +89,9 @@ void BM_ReceiveStream(benchmark::State& state) {
 BENCHMARK(BM_ReceiveStream);
 
 void BM_DecodeLiveFrames(benchmark::State& state) {
-    TMainCore core(ProfileFor(static_cast<MeterModel>(state.range(0))));
+    const ModelProfile& profile = ProfileFor(static_cast<MeterModel>(state.range(0)));
+    TDMFrm dm(profile.Features.HasPulseOutput);
+    TMainCore core(profile, &dm);
     const Stream s = MakeStream(true);
     for (auto _ : state)
         Digest(core.Receiver(), s);

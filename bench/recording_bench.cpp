@@ -86,7 +86,8 @@ void Fill(TMainCore& core, int count) {
 // Per-reading cost at 0 and at 1,000,000 readings already recorded. The second window (1.0 to 1.1
 // million) takes one doubling of the point and column stores (at 2^20 points), a one-off copy.
 void BM_RecordReading(benchmark::State& state) {
-    TMainCore core(ProfileFor(MeterModel::C));
+    TDMFrm dm(true);
+    TMainCore core(ProfileFor(MeterModel::C), &dm);
     Fill(core, static_cast<int>(state.range(0)));
     int i = 0;
     for (auto _ : state)
@@ -103,12 +104,14 @@ void BM_RecordMillionReadings(benchmark::State& state) {
     constexpr int kTotal = 1000000;
     constexpr int kChunks = kTotal / 1000;
     {
-        TMainCore warm(ProfileFor(MeterModel::C));
+        TDMFrm dm(true);
+        TMainCore warm(ProfileFor(MeterModel::C), &dm);
         Fill(warm, 20);
     }
     for (auto _ : state) {
         const size_t heapBefore = HeapInUse();
-        TMainCore core(ProfileFor(MeterModel::C));
+        TDMFrm dm(true);
+        TMainCore core(ProfileFor(MeterModel::C), &dm);
         Fill(core, 1); // the first reading of a function empties the tables: leave it out
         const size_t heapStart = HeapInUse();
         std::vector<double> chunkNs;

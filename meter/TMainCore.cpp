@@ -3,17 +3,28 @@
 #include "meter/charts/PointLabels.h"
 #include "meter/commands/PackedDateTime.h"
 
-TMainCore::TMainCore(const ModelProfile& profile, QObject* parent)
+TMainCore::TMainCore(const ModelProfile& profile, TDMFrm* DMFrm, QObject* parent)
     : QObject(parent), FProfile(profile), FPanels(this), FReceiver(profile.Receive, &FPanels, this),
       FLcdPanel(profile.Panel, this), FDisplay(profile, FLcdPanel, Fcht2), FRanges(profile.Ranges),
-      FFrames(profile.Frames), FWindow(this), FDMFrm(profile.Features.HasPulseOutput, this),
-      FSender(*static_cast<LinkWriter*>(this)),
-      FRecorder({&FReading, &FReceiver, &FRanges, FDMFrm.cds560, FDMFrm.cds_2, &Fcht2, &FDisplay, &FLcdPanel,
-                 &FWindow, [this] { return PubShareInfo && PubShareInfo->FiSskipRepeat; }},
+      FFrames(profile.Frames), FWindow(this), FSender(*static_cast<LinkWriter*>(this)),
+      FRecorder({&FReading, &FReceiver, &FRanges, nullptr, nullptr, &Fcht2, &FDisplay, &FLcdPanel, &FWindow,
+                 [this] { return PubShareInfo && PubShareInfo->FiSskipRepeat; }},
                 PointLabelLayoutFor(profile.Model)),
-      FLiveDecoder(profile, {&FReceiver, &FReading, &FDisplay, &FLcdPanel, &FRanges, &Fcht2, &FWindow, FDMFrm.cds560,
-                             FDMFrm.cds_2, &FRecorder}) {
+      FLiveDecoder(profile, {&FReceiver, &FReading, &FDisplay, &FLcdPanel, &FRanges, &Fcht2, &FWindow,
+                             nullptr, nullptr, &FRecorder}) {
     FReceiver.SetDecoders(this);
+    BindDataModule(DMFrm);
+}
+
+void TMainCore::BindDataModule(TDMFrm* DMFrm) {
+    disconnect(FDMFrmDestroyed);
+    FDMFrm = DMFrm;
+    RecordTable* cds560 = DMFrm ? DMFrm->cds560 : nullptr;
+    RecordTable* cds_2 = DMFrm ? DMFrm->cds_2 : nullptr;
+    FRecorder.BindTables(cds560, cds_2);
+    FLiveDecoder.BindTables(cds560, cds_2);
+    if (DMFrm)
+        FDMFrmDestroyed = connect(DMFrm, &QObject::destroyed, this, [this] { BindDataModule(nullptr); });
 }
 
 TMainCore::~TMainCore() = default;

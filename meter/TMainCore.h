@@ -27,8 +27,14 @@
 class TMainCore : public QObject, private FrameDecoders, private LinkWriter {
     Q_OBJECT
 public:
-    explicit TMainCore(const ModelProfile& profile, QObject* parent = nullptr);
+    // DMFrm: the data module with the record tables, or null when it is created after the core
+    // (then BindDataModule binds it).
+    TMainCore(const ModelProfile& profile, TDMFrm* DMFrm, QObject* parent = nullptr);
     ~TMainCore() override;
+
+    // Binds the record tables of the data module; they are unbound again when it is destroyed.
+    void BindDataModule(TDMFrm* DMFrm);
+    bool HasDataModule() const { return FDMFrm != nullptr; }
 
     const ModelProfile& Profile() const { return FProfile; }
     StatusPanels& Panels() { return FPanels; }
@@ -39,7 +45,7 @@ public:
     RangeInfo& Ranges() { return FRanges; }
     CommandFrames& Frames() { return FFrames; }
     WindowState& Window() { return FWindow; }
-    TDMFrm& DMFrm() { return FDMFrm; }
+    TDMFrm& DMFrm() { return *FDMFrm; }   // only while a data module is bound
     RecordChart& cht2() { return Fcht2; } // the record chart: Series2 and its axes, pages
     RecordChart& cht3() { return Fcht3; } // the pulse waveform chart: LineSeries1
     LiveRecorder& Recorder() { return FRecorder; }
@@ -85,7 +91,8 @@ private:
     RangeInfo FRanges;
     CommandFrames FFrames;
     WindowState FWindow;
-    TDMFrm FDMFrm;
+    TDMFrm* FDMFrm = nullptr;
+    QMetaObject::Connection FDMFrmDestroyed;
     CommandSender FSender;
     LiveRecorder FRecorder;
     LiveDecoder FLiveDecoder;

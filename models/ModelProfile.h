@@ -8,6 +8,7 @@
 #include "models/RangeTable.h"
 #include "models/UnitLabelTable.h"
 #include "models/UnitTextTable.h"
+#include "models/WindowVariant.h"
 
 #include <vector>
 
@@ -17,7 +18,7 @@ struct ModelProfile {
     ModelTexts Texts;
     ModelFeatures Features;
     ReceiveLimit Receive;
-    bool CaptionOnShow; // the caption is set when the window is first shown, not when it is created
+    WindowVariant Window;
 
     RangeTable Ranges;
     FunctionGroupMap Groups;

@@ -16,6 +16,11 @@ using namespace FrameFields;
 
 LiveDecoder::LiveDecoder(const ModelProfile& profile, const Parts& parts) : FProfile(profile), F(parts) {}
 
+void LiveDecoder::BindTables(RecordTable* cds560, RecordTable* cds_2) {
+    F.cds560 = cds560;
+    F.cds_2 = cds_2;
+}
+
 void LiveDecoder::AnalyseLiveFrame() {
     TReadingState& r = *F.Reading;
     const QStringList& frame = F.Receiver->FAnalySL;
@@ -31,7 +36,8 @@ void LiveDecoder::AnalyseLiveFrame() {
     if (count > 7) {
         const int code = ByteAt(frame, 7);
         if (FProfile.Decode.EmptyTablesOnMeasureChange && code != r.FMeasure_Code) {
-            F.cds560->EmptyDataSet();
+            if (F.cds560)
+                F.cds560->EmptyDataSet();
             if (F.cds_2)
                 F.cds_2->EmptyDataSet();
             F.cht2->Clear();

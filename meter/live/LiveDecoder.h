@@ -32,6 +32,9 @@ public:
 
     LiveDecoder(const ModelProfile& profile, const Parts& parts);
 
+    // The record tables of the data module, bound when it exists (null: none).
+    void BindTables(RecordTable* cds560, RecordTable* cds_2);
+
     void AnalyseLiveFrame();
 
 private:

@@ -29,6 +29,11 @@ private:
 
 LiveRecorder::LiveRecorder(const Parts& parts, PointLabelLayout labels) : F(parts), FLabels(labels) {}
 
+void LiveRecorder::BindTables(RecordTable* cds560, RecordTable* cds_2) {
+    F.cds560 = cds560;
+    F.cds_2 = cds_2;
+}
+
 void LiveRecorder::RecordOrdinaryReading() {
     const TReadingState& r = *F.Reading;
     if (r.Flag(sfNoRecord))
@@ -36,7 +41,7 @@ void LiveRecorder::RecordOrdinaryReading() {
     if (F.SkipRepeat && F.SkipRepeat() && r.FMainValueStr.compare(FOldMainValueStr, Qt::CaseInsensitive) == 0)
         return;
     FOldMainValueStr = r.FMainValueStr;
-    if (r.FMain_vst != 0 || r.FMainValueStr.isEmpty())
+    if (r.FMain_vst != 0 || r.FMainValueStr.isEmpty() || !F.cds560)
         return;
 
     RecordTable& table = *F.cds560;

@@ -35,6 +35,9 @@ public:
 
     LiveRecorder(const Parts& parts, PointLabelLayout labels);
 
+    // The record tables of the data module, bound when it exists (null: none, nothing recorded).
+    void BindTables(RecordTable* cds560, RecordTable* cds_2);
+
     void RecordOrdinaryReading();
     void RecordPulseOutputReading();
 

@@ -19,10 +19,14 @@ TMainCore& CoreFor(MeterModel model) {
     static char name[] = "receive_fuzz";
     static char* argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
+    static std::unique_ptr<TDMFrm> modules[3];
     static std::unique_ptr<TMainCore> cores[3];
     auto& core = cores[static_cast<int>(model)];
-    if (!core)
-        core = std::make_unique<TMainCore>(ProfileFor(model));
+    if (!core) {
+        auto& dm = modules[static_cast<int>(model)];
+        dm = std::make_unique<TDMFrm>(ProfileFor(model).Features.HasPulseOutput);
+        core = std::make_unique<TMainCore>(ProfileFor(model), dm.get());
+    }
     return *core;
 }
 

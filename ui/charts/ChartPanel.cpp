@@ -26,9 +26,10 @@ QToolButton* FlatButton(const QString& name, const QString& caption, QWidget* pa
 
 } // namespace
 
-ChartPanel::ChartPanel(const ModelProfile& profile, RecordChart& record, RecordChart& wave,
-                       FileDialogState& dlgSave1, QWidget* panel5, QStackedWidget* pageControl3, QWidget* window)
-    : QObject(window), FProfile(profile), FWindow(window), FRecord(record), FWave(wave), FSaveDialog(dlgSave1) {
+ChartPanel::ChartPanel(const ModelProfile& profile, RecordChart& record, RecordChart& wave, QWidget* panel5,
+                       QWidget* chartArea, QWidget* window)
+    : QObject(window), FProfile(profile), FWindow(window), FRecord(record), FWave(wave) {
+    auto* pageControl3 = qobject_cast<QStackedWidget*>(chartArea);
     auto* row = qobject_cast<QHBoxLayout*>(panel5->layout());
     if (!row)
         row = new QHBoxLayout(panel5);
@@ -59,15 +60,18 @@ ChartPanel::ChartPanel(const ModelProfile& profile, RecordChart& record, RecordC
     // QV560A and QV560B keep the form's value format; QV560C's decoder sets its own later.
     FRecord.SetLeftAxisFormat(profile.Model == MeterModel::C ? QStringLiteral("0.0000")
                                                              : QStringLiteral("#0.0000"));
-    cht2 = new ChartView(FRecord, recordOptions, pageControl3);
+    cht2 = new ChartView(FRecord, recordOptions, chartArea);
     cht2->setObjectName(QStringLiteral("cht2"));
-    pageControl3->addWidget(cht2);
+    if (pageControl3)
+        pageControl3->addWidget(cht2);
+    else
+        static_cast<QBoxLayout*>(chartArea->layout())->addWidget(cht2, 1);
     connect(cht2, &ChartView::SnapChange, this,
             [this](int x, int y, double xValue, double yValue, int index) {
                 ChartTool1SnapChange(cht2, x, y, xValue, yValue, &FRecord.Series(), index);
             });
 
-    if (profile.Features.HasPulseOutput) {
+    if (profile.Features.HasPulseOutput && pageControl3) {
         ChartView::Options waveOptions;
         waveOptions.Title = profile.Texts.RecordChartTitle;
         waveOptions.SeriesName = QStringLiteral("LineSeries1");
@@ -107,7 +111,9 @@ void ChartPanel::ChartTool1SnapChange(QObject*, int, int, double, double yValue,
 }
 
 void ChartPanel::spBtnSaveBmpClick() {
-    FileDialogState& dialog = FSaveDialog;
+    if (!FSaveDialog)
+        return;
+    FileDialogState& dialog = *FSaveDialog;
     const QString filter = dialog.Filter;
     const int filterIndex = dialog.FilterIndex;
     dialog.Filter = ChartFileNames::kBmpFilter;

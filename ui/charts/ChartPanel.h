@@ -13,7 +13,8 @@ class QStackedWidget;
 class QToolButton;
 
 // The charts of the main window's right half and their tool row: the record chart cht2 (page 0 of
-// cxPageControl3), the pulse waveform chart cht3 (page 1, models with pulse output), the buttons
+// cxPageControl3, or the whole area below the tool row in models without page controls), the pulse
+// waveform chart cht3 (page 1, models with pulse output), the buttons
 // "Save BMP", "Print View", "Refresh" and the cursor label lbl1 in Panel5, and their handlers.
 //
 // Other code changes the charts through Record() (Series2 and the left axis of cht2) and Wave()
@@ -21,14 +22,17 @@ class QToolButton;
 class ChartPanel : public QObject {
     Q_OBJECT
 public:
-    // record and wave are the chart states the panel draws (cht2's and cht3's); dlgSave1 is the
-    // data module's save dialog, shared with the table save.
-    ChartPanel(const ModelProfile& profile, RecordChart& record, RecordChart& wave, FileDialogState& dlgSave1,
-               QWidget* panel5, QStackedWidget* pageControl3, QWidget* window);
+    // record and wave are the chart states the panel draws (cht2's and cht3's). chartArea is the
+    // page control cxPageControl3, or the panel whose layout takes cht2 below the tool row.
+    ChartPanel(const ModelProfile& profile, RecordChart& record, RecordChart& wave, QWidget* panel5,
+               QWidget* chartArea, QWidget* window);
 
     RecordChart& Record() { return FRecord; }
     RecordChart& Wave() { return FWave; }
 
+    // The data module's save dialog, shared with the table save; "Save BMP" does nothing until it
+    // is bound.
+    void BindSaveDialog(FileDialogState* dlgSave1) { FSaveDialog = dlgSave1; }
 
     // When this says so, the cursor label is emptied instead of written: while the last decoded
     // function is pulse output or the pulse-output grid is shown.
@@ -56,6 +60,6 @@ private:
     QWidget* FWindow;
     RecordChart& FRecord;
     RecordChart& FWave;
-    FileDialogState& FSaveDialog;
+    FileDialogState* FSaveDialog = nullptr;
     std::function<bool()> FCursorLabelBlank;
 };

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TAboutFrm::TAboutFrm(QWidget* parent) : QDialog(parent) {
+TAboutFrm::TAboutFrm(const QString& product, const QString& version, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("AboutFrm"));
     setWindowTitle(QStringLiteral("About..."));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -14,9 +14,9 @@ TAboutFrm::TAboutFrm(QWidget* parent) : QDialog(parent) {
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(QFrame::Sunken);
     auto* panelLayout = new QVBoxLayout(panel);
-    lblProduct = new QLabel(panel);
+    lblProduct = new QLabel(product, panel);
     lblProduct->setObjectName(QStringLiteral("lblProduct"));
-    lblVersion = new QLabel(panel);
+    lblVersion = new QLabel(version, panel);
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
     QFont big = lblProduct->font();
     big.setPointSize(big.pointSize() + 6);

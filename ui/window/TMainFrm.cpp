@@ -4,7 +4,6 @@
 #include "meter/records/TDMFrm.h"
 #include "meter/settings/TPubShareInfo.h"
 #include "models/TMeasureCode.h"
-#include "ui/dialogs/TAboutFrm.h"
 #include "ui/dialogs/TSetSetParameterFrm.h"
 #include "ui/grids/TDBGridEh.h"
 #include "ui/grids/TGridToolCommands.h"
@@ -13,12 +12,10 @@
 #include "ui/lcd/TPulsePanel.h"
 #include "ui/seams/MessageSeam.h"
 
-#include <QDesktopServices>
 #include <QGroupBox>
-#include <QListWidget>
-#include <QUrl>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -47,8 +44,8 @@ QStackedWidget* MakePageControl(const QString& name, QWidget* parent) {
 
 } // namespace
 
-TMainFrm::TMainFrm(const ModelProfile& profile, TCP2110Options linkOptions, QWidget* parent)
-    : QMainWindow(parent), FCore(profile) {
+TMainFrm::TMainFrm(const ModelProfile& profile, TDMFrm* DMFrm, TCP2110Options linkOptions, QWidget* parent)
+    : QMainWindow(parent), FCore(profile, nullptr) {
     setObjectName(QStringLiteral("MainFrm"));
     resize(1103, 572);
     QFont f(QStringLiteral("Tahoma"));
@@ -69,54 +66,14 @@ TMainFrm::TMainFrm(const ModelProfile& profile, TCP2110Options linkOptions, QWid
     column->addWidget(cxSplitter1, 1);
     BuildRecordGrids();
     BindLink(std::move(linkOptions));
+    // A data module that exists already is bound while the window is built, before FormCreate.
+    if (DMFrm)
+        BindDataModule(*DMFrm);
 
     FormCreate();
 }
 
 TMainFrm::~TMainFrm() { FormDestroy(); }
-
-void TMainFrm::FormCreate() {
-    const ModelProfile& p = FCore.Profile();
-    if (!p.CaptionOnShow)
-        setWindowTitle(p.Texts.MainCaption);
-    // The status bar sits directly below the ribbon: BuildWorkArea's column puts it there.
-    connect(&FCore.Panels(), &StatusPanels::TextChanged, this,
-            [this](int panel, const QString& text) { FStatusPanels.at(size_t(panel))->setText(text); });
-    FCore.PubShareInfo = std::make_unique<TPubShareInfo>(p.Texts.HelpFileName);
-    FCore.PubShareInfo->OnWriteError = [this](const QString& message) { MessageSeam::ShowError(message, this); };
-    FCore.Display().ResetDisplay();
-    // The gauge at rest: a green band over the whole scale and a short red one at its start.
-    LcdGaugeState& gauge = FCore.LcdPanel().Gauge;
-    gauge.GreenStart = 0;
-    gauge.GreenEnd = 100;
-    gauge.RedStart = 0;
-    gauge.RedEnd = 0.5;
-    FCore.LcdPanel().NotifyChanged();
-    if (RecordTable* cds_2 = FCore.DMFrm().cds_2)
-        cds_2->AfterScroll = [this](RecordTable& table) { cds_2AfterScroll(table); };
-    FCore.Recorder().DrawPulseWave = [this] { DrawPulseWave(); };
-}
-
-void TMainFrm::FormShow() {
-    const ModelProfile& p = FCore.Profile();
-    if (p.CaptionOnShow)
-        setWindowTitle(p.Texts.MainCaption);
-    dxRibbon1->setCurrentIndex(0);
-    cxPageControl3->setCurrentIndex(0);
-}
-
-void TMainFrm::FormDestroy() {
-    FCore.PubShareInfo.reset(); // writes sys.ini
-    CP21101->Disconnect();      // no received block reaches the window afterwards
-}
-
-void TMainFrm::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    if (!FShown) {
-        FShown = true;
-        FormShow();
-    }
-}
 
 QToolButton* TMainFrm::AddToolButton(const QString& name, const QString& caption, int group) {
     if (FLastToolGroup != 0 && group != FLastToolGroup)
@@ -195,6 +152,9 @@ void TMainFrm::BuildStatusBar() {
 }
 
 void TMainFrm::BuildWorkArea() {
+    // With page controls each region holds a page control whose page 0 carries the ordinary
+    // view; without them the LCD panel, the grid and the record chart fill their regions.
+    const bool pages = FCore.Profile().Window.PageControls;
     cxSplitter1 = new QSplitter(Qt::Horizontal, this);
     cxSplitter1->setObjectName(QStringLiteral("cxSplitter1"));
 
@@ -208,15 +168,18 @@ void TMainFrm::BuildWorkArea() {
     QWidget* pnlLeftTop = MakePanel("pnlLeftTop", cxSplitter2);
     auto* topLayout = new QVBoxLayout(pnlLeftTop);
     topLayout->setContentsMargins(0, 0, 0, 0);
-    cxPageControl1 = MakePageControl("cxPageControl1", pnlLeftTop);
-    topLayout->addWidget(cxPageControl1);
-    QWidget* cxTabSheet1 = MakePanel("cxTabSheet1", cxPageControl1);
-    auto* lcdLayout = new QVBoxLayout(cxTabSheet1);
-    lcdLayout->setContentsMargins(0, 0, 0, 0);
-    pnlLCD = new TLcdPanel(FCore.LcdPanel(), cxTabSheet1);
-    lcdLayout->addWidget(pnlLCD, 0, Qt::AlignLeft | Qt::AlignTop);
-    cxPageControl1->addWidget(cxTabSheet1);
-    if (FCore.Profile().Features.HasPulseOutput) {
+    QWidget* lcdArea = pnlLeftTop;
+    if (pages) {
+        cxPageControl1 = MakePageControl("cxPageControl1", pnlLeftTop);
+        topLayout->addWidget(cxPageControl1);
+        lcdArea = MakePanel("cxTabSheet1", cxPageControl1);
+        auto* sheetLayout = new QVBoxLayout(lcdArea);
+        sheetLayout->setContentsMargins(0, 0, 0, 0);
+        cxPageControl1->addWidget(lcdArea);
+    }
+    pnlLCD = new TLcdPanel(FCore.LcdPanel(), lcdArea);
+    static_cast<QBoxLayout*>(lcdArea->layout())->addWidget(pnlLCD, 0, Qt::AlignLeft | Qt::AlignTop);
+    if (pages && FCore.Profile().Features.HasPulseOutput) {
         QWidget* cxTabSheet2 = MakePanel("cxTabSheet2", cxPageControl1);
         auto* pulseLayout = new QVBoxLayout(cxTabSheet2);
         pulseLayout->setContentsMargins(0, 0, 0, 0);
@@ -232,9 +195,11 @@ void TMainFrm::BuildWorkArea() {
     QWidget* pnlGridTool = MakePanel("pnlGridTool", pnlGrid);
     pnlGridTool->setFixedHeight(41);
     new QHBoxLayout(pnlGridTool);
-    cxPageControl2 = MakePageControl("cxPageControl2", pnlGrid);
     gridLayout->addWidget(pnlGridTool);
-    gridLayout->addWidget(cxPageControl2, 1);
+    if (pages) {
+        cxPageControl2 = MakePageControl("cxPageControl2", pnlGrid);
+        gridLayout->addWidget(cxPageControl2, 1);
+    }
 
     QWidget* Panel2 = MakePanel("Panel2", cxSplitter1);
     auto* rightLayout = new QVBoxLayout(Panel2);
@@ -243,34 +208,23 @@ void TMainFrm::BuildWorkArea() {
     QWidget* Panel5 = MakePanel("Panel5", Panel2);
     Panel5->setFixedHeight(40);
     new QHBoxLayout(Panel5);
-    cxPageControl3 = MakePageControl("cxPageControl3", Panel2);
     rightLayout->addWidget(Panel5);
-    rightLayout->addWidget(cxPageControl3, 1);
-    FCharts = new ChartPanel(FCore.Profile(), FCore.cht2(), FCore.cht3(), FCore.DMFrm().dlgSave1, Panel5, cxPageControl3,
-                             this);
+    QWidget* chartArea = Panel2;
+    if (pages) {
+        cxPageControl3 = MakePageControl("cxPageControl3", Panel2);
+        rightLayout->addWidget(cxPageControl3, 1);
+        chartArea = cxPageControl3;
+    }
+    FCharts = new ChartPanel(FCore.Profile(), FCore.cht2(), FCore.cht3(), Panel5, chartArea, this);
     FCharts->SetCursorLabelBlank([this] {
-        return FCore.Reading().FMeasure_Code == mcPulseOut || cxPageControl2->currentIndex() == 1;
+        return FCore.Reading().FMeasure_Code == mcPulseOut ||
+               (cxPageControl2 && cxPageControl2->currentIndex() == 1);
     });
 
     cxSplitter1->setSizes({602, 501});
     cxSplitter2->setSizes({241, 300});
     cxSplitter1->setStretchFactor(1, 1);
     cxSplitter2->setStretchFactor(1, 1);
-}
-
-void TMainFrm::btnAboutClick() {
-    // A fresh box each time; nothing of it survives the showing.
-    auto box = std::make_unique<TAboutFrm>();
-    box->lblProduct->setText(FCore.Profile().Texts.AboutProduct);
-    box->lblVersion->setText(FCore.Profile().Texts.AboutVersion);
-    box->exec();
-}
-
-void TMainFrm::btnCloseClick() { close(); }
-
-void TMainFrm::btnHelpClick() {
-    if (FCore.PubShareInfo)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(FCore.PubShareInfo->FHelpFilePathName));
 }
 
 void TMainFrm::cds_2AfterScroll(RecordTable& DataSet) {
@@ -293,43 +247,27 @@ void TMainFrm::btnParameterClick() {
 }
 
 void TMainFrm::BuildRecordGrids() {
-    const ModelProfile& p = FCore.Profile();
-    TDMFrm& dm = FCore.DMFrm();
     PrintDBGridEh1 = new TPrintDBGridEh(this);
-
-    auto addPage = [this](const QString& sheet, TDBGridEh* grid) {
-        QWidget* page = MakePanel(sheet, cxPageControl2);
-        auto* layout = new QVBoxLayout(page);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(grid);
-        cxPageControl2->addWidget(page);
-    };
+    auto* pnlGrid = findChild<QWidget*>(QStringLiteral("pnlGrid"));
     DBGridEh1 = new TDBGridEh(QStringLiteral("DBGridEh1"));
-    DBGridEh1->SetDataSet(dm.cds560, TDBGridEh::MainColumns());
-    addPage(QStringLiteral("cxTabSheet3"), DBGridEh1);
-    if (dm.cds_2) {
-        DBGridEh2 = new TDBGridEh(QStringLiteral("DBGridEh2"));
-        DBGridEh2->SetDataSet(dm.cds_2, TDBGridEh::PulseColumns());
-        addPage(QStringLiteral("cxTabSheet4"), DBGridEh2);
+    if (cxPageControl2) {
+        auto addPage = [this](const QString& sheet, TDBGridEh* grid) {
+            QWidget* page = MakePanel(sheet, cxPageControl2);
+            auto* layout = new QVBoxLayout(page);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->addWidget(grid);
+            cxPageControl2->addWidget(page);
+        };
+        addPage(QStringLiteral("cxTabSheet3"), DBGridEh1);
+        if (FCore.Profile().Features.HasPulseOutput) {
+            DBGridEh2 = new TDBGridEh(QStringLiteral("DBGridEh2"));
+            addPage(QStringLiteral("cxTabSheet4"), DBGridEh2);
+        }
+    } else {
+        static_cast<QBoxLayout*>(pnlGrid->layout())->addWidget(DBGridEh1, 1);
     }
 
-    FGridTool = new TGridToolCommands(p, dm, FCore.cht2(), p.Features.HasPulseOutput ? &FCore.cht3() : nullptr, this);
-    FGridTool->cxPageControl2 = cxPageControl2;
-    FGridTool->cxPageControl3 = cxPageControl3;
-    FGridTool->DBGridEh1 = DBGridEh1;
-    FGridTool->DBGridEh2 = DBGridEh2;
-    FGridTool->PrintDBGridEh1 = PrintDBGridEh1;
-    FGridTool->MeasureCode = [this] { return FCore.Reading().FMeasure_Code; };
-    // The stream commands run as if their toolbar buttons were clicked.
-    FGridTool->btnCurentDataClick = [this] {
-        if (auto* b = findChild<QToolButton*>(QStringLiteral("btnCurentData")))
-            b->click();
-    };
-    FGridTool->btnContinDataClick = [this] {
-        if (auto* b = findChild<QToolButton*>(QStringLiteral("btnContinData")))
-            b->click();
-    };
-
+    // The tool row's commands work on the data module's tables: they act once it is bound.
     auto* tool = findChild<QWidget*>(QStringLiteral("pnlGridTool"));
     const struct {
         const char* name;
@@ -345,7 +283,10 @@ void TMainFrm::BuildRecordGrids() {
         button->setText(QString::fromLatin1(b.caption));
         button->setAutoRaise(true);
         tool->layout()->addWidget(button);
-        connect(button, &QToolButton::clicked, FGridTool, b.handler);
+        connect(button, &QToolButton::clicked, this, [this, handler = b.handler] {
+            if (FGridTool)
+                (FGridTool->*handler)();
+        });
     }
     static_cast<QHBoxLayout*>(tool->layout())->addStretch(1);
 }
@@ -382,9 +323,9 @@ void TMainFrm::MirrorWindowState() {
     const WindowState& w = FCore.Window();
     if (pnl1)
         pnl1->SetTexts(w.lblFreq, w.lblDuty, w.lblWidth);
-    // Models without pulse output have only page 0 in each page control.
+    // Models without pulse output have only page 0 in each page control, or no page controls.
     for (QStackedWidget* pc : {cxPageControl1, cxPageControl2, cxPageControl3})
-        if (w.PageIndex < pc->count())
+        if (pc && w.PageIndex < pc->count())
             pc->setCurrentIndex(w.PageIndex);
 }
 

@@ -32,12 +32,21 @@ class TPubShareInfo;
 // The main window: toolbar, ribbon, status bar directly under the ribbon, and the work area with
 // the LCD panel, the record grids and the charts. Logic lives in TMainCore; this class mirrors its
 // state and forwards the user's actions.
+//
+// Program (ui/window/Program.h) creates it with the data module in the model's order.
 class TMainFrm : public QMainWindow {
     Q_OBJECT
 public:
-    // linkOptions: how the link component binds the bridge library (the program's folder by default).
-    explicit TMainFrm(const ModelProfile& profile, TCP2110Options linkOptions = {}, QWidget* parent = nullptr);
+    // DMFrm: the data module when it exists already; null when it is created after the window
+    // (BindDataModule then binds it). linkOptions: how the link component binds the bridge
+    // library (the program's folder by default).
+    TMainFrm(const ModelProfile& profile, TDMFrm* DMFrm, TCP2110Options linkOptions = {},
+             QWidget* parent = nullptr);
     ~TMainFrm() override;
+
+    // Binds the grids, the grid tool row, the chart's save dialog and the recording to the data
+    // module's tables and dialogs. They are unbound again when the data module is destroyed.
+    void BindDataModule(TDMFrm& DMFrm);
 
     TMainCore& Core() { return FCore; }
     // The charts of the right half (cht2, cht3), their tool row and handlers.
@@ -71,7 +80,8 @@ public:
     // Draws the waveform of the current pulse-output row.
     void DrawPulseWave();
 
-    // Record tables, their grids and the grid tool row; the settings object and dialog.
+    // Record tables, their grids and the grid tool row (while a data module is bound); the settings
+    // object and dialog.
     TDMFrm& DMFrm() { return FCore.DMFrm(); }
     TGridToolCommands& GridTool() { return *FGridTool; }
     TPubShareInfo* PubShareInfo() { return FCore.PubShareInfo.get(); }
@@ -92,6 +102,7 @@ private:
     void BuildWorkArea();
     QToolButton* AddToolButton(const QString& name, const QString& caption, int group);
     void BuildRecordGrids();
+    void DataModuleDestroyed();
 
     TMainCore FCore;
     bool FShown = false;

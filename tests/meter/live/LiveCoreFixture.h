@@ -122,7 +122,8 @@ inline QByteArray LiveFrame(const QByteArray& payload) { return MeterFrame::Buil
 // settings object in a temporary program folder and a fixed locale.
 class LiveCore {
 public:
-    explicit LiveCore(MeterModel model) : core(ProfileFor(model)) {
+    explicit LiveCore(MeterModel model)
+        : dm(ProfileFor(model).Features.HasPulseOutput), core(ProfileFor(model), &dm) {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         core.PubShareInfo = std::make_unique<TPubShareInfo>(QStringLiteral("help.pdf"), dir.path());
         core.PubShareInfo->OnWriteError = [](const QString&) {};
@@ -161,6 +162,7 @@ public:
     const QDateTime Start{QDate(2015, 1, 27), QTime(14, 5, 9)};
     int ticks = 0;
     QTemporaryDir dir; // before the core: the settings are written into it when the core ends
+    TDMFrm dm;
     TMainCore core;
 };
 

@@ -1,11 +1,12 @@
+#include "ui/charts/ChartPanel.h"
 #include "meter/charts/PointLabels.h"
 #include "meter/records/TDMFrm.h"
 #include "models/ModelProfile.h"
-#include "ui/charts/ChartPanel.h"
 #include "ui/charts/ChartPrintPreview.h"
 #include "ui/charts/PageNumberTool.h"
 #include "ui/seams/FileDialogSeam.h"
 #include "ui/seams/MessageSeam.h"
+#include "ui/window/Program.h"
 #include "ui/window/TMainFrm.h"
 
 #include <QApplication>
@@ -54,7 +55,8 @@ protected:
         FileDialogSeam::SetHandler(nullptr);
         MessageSeam::SetHandler(nullptr);
     }
-    TMainFrm window{ProfileFor(MeterModel::C)};
+    Program program{ProfileFor(MeterModel::C)};
+    TMainFrm& window = program.MainFrm();
     ChartPanel* charts = nullptr;
 };
 
@@ -80,15 +82,16 @@ TEST_F(ChartPanelTest, ChartsSitOnTheirPagesWithTheirToolRow) {
 }
 
 TEST(ChartPanelModels, QV560AHasTheRecordChartOnlyWithItsOwnTitle) {
-    TMainFrm window(ProfileFor(MeterModel::A));
+    Program program(ProfileFor(MeterModel::A));
+    TMainFrm& window = program.MainFrm();
     EXPECT_EQ(window.Charts().cht3, nullptr);
     EXPECT_EQ(window.Charts().cht2->chart()->title(), "Korva 560A The Curent Function Data Record");
 }
 
 TEST(ChartPanelModels, QV560ACursorShowsFourDecimalsAndTheTwoDigitYear) {
     QLocale::setDefault(QLocale::c());
-    TMainFrm window(ProfileFor(MeterModel::A));
-    ChartPanel& charts = window.Charts();
+    Program program(ProfileFor(MeterModel::A));
+    ChartPanel& charts = program.MainFrm().Charts();
     charts.Record().AddPoint(
         1, 0.5,
         RecordPointLabel(PointLabelLayout::TimeFirst, 3, QDateTime(QDate(2014, 12, 31), QTime(10, 20, 30))));

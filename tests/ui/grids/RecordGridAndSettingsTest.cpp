@@ -6,6 +6,7 @@
 #include "ui/grids/TDBGridEh.h"
 #include "ui/grids/TGridTitleHeader.h"
 #include "ui/seams/MessageSeam.h"
+#include "ui/window/Program.h"
 #include "ui/window/TMainFrm.h"
 
 #include <QApplication>
@@ -143,7 +144,8 @@ TEST_F(SettingsDialogTest, OkStoresCancelKeepsAndTheClockButtonActsAtOnce) {
 TEST_F(SettingsDialogTest, MainWindowPlacesGridsToolRowAndSettings) {
     QDir(dir.path()).mkdir("SystemIni");
     {
-        TMainFrm w(ProfileFor(MeterModel::C));
+        Program program(ProfileFor(MeterModel::C));
+        TMainFrm& w = program.MainFrm();
         auto* pages = w.findChild<QStackedWidget*>("cxPageControl2");
         ASSERT_EQ(pages->count(), 2);
         EXPECT_NE(pages->widget(0)->findChild<TDBGridEh*>("DBGridEh1"), nullptr);
@@ -170,8 +172,9 @@ TEST_F(SettingsDialogTest, MainWindowPlacesGridsToolRowAndSettings) {
     QFile f(dir.path() + "/SystemIni/sys.ini");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "[sys]\r\nISskipRepeat=1\r\nInterVal_Second=30\r\nDuration_Minute=60\r\n");
-    TMainFrm a(ProfileFor(MeterModel::A));
-    EXPECT_EQ(a.findChild<QStackedWidget*>("cxPageControl2")->count(), 1);
+    Program a(ProfileFor(MeterModel::A));
+    EXPECT_EQ(a.MainFrm().findChild<QStackedWidget*>("cxPageControl2"), nullptr);
+    EXPECT_EQ(a.MainFrm().findChild<TDBGridEh*>("DBGridEh1")->DataSet(), a.DMFrm().cds560);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "tests/common/SimLink.h"
 #include "ui/lcd/TLcdPanel.h"
 #include "ui/seams/MessageSeam.h"
+#include "ui/window/Program.h"
 #include "ui/window/TMainFrm.h"
 
 #include <QLabel>
@@ -32,7 +33,8 @@ protected:
         });
     }
     void TearDown() override {
-        window.reset();
+        window = nullptr;
+        program.reset();
         MessageSeam::SetHandler(nullptr);
         TPubShareInfo::SetDefaultProgramFolder(QString());
         Sim.Reset(0);
@@ -43,7 +45,8 @@ protected:
         TCP2110Options options;
         options.DLLName = SimControls::LibraryPath();
         options.WatchDevices = false;
-        window = std::make_unique<TMainFrm>(ProfileFor(model), options);
+        program = std::make_unique<Program>(ProfileFor(model), options);
+        window = &program->MainFrm();
         window->resize(1103, 572);
         window->show();
     }
@@ -65,7 +68,8 @@ protected:
 
     SimControls& Sim = SimControls::Get();
     QTemporaryDir dir;
-    std::unique_ptr<TMainFrm> window;
+    std::unique_ptr<Program> program;
+    TMainFrm* window = nullptr;
     QStringList messages;
 };
 

@@ -1,5 +1,6 @@
 #include "models/ModelProfile.h"
 #include "ui/seams/MessageSeam.h"
+#include "ui/window/Program.h"
 #include "ui/window/TMainFrm.h"
 
 #include <QCoreApplication>
@@ -34,7 +35,8 @@ class MainWindowModelTest : public ::testing::TestWithParam<CaptionCase> {};
 
 TEST_P(MainWindowModelTest, CaptionToolbarAndRibbonFollowTheModel) {
     const CaptionCase c = GetParam();
-    TMainFrm w(ProfileFor(c.model));
+    Program program(ProfileFor(c.model));
+    TMainFrm& w = program.MainFrm();
     w.show();
     EXPECT_EQ(w.windowTitle(), QString::fromUtf8(c.caption));
 
@@ -58,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(Models, MainWindowModelTest,
                                            CaptionCase{MeterModel::C, "QV560C", true, 7}));
 
 TEST(MainWindow, StatusBarHasThreeFixedPanelsDirectlyUnderTheRibbon) {
-    TMainFrm w(ProfileFor(MeterModel::C));
+    Program program(ProfileFor(MeterModel::C));
+    TMainFrm& w = program.MainFrm();
     w.resize(1103, 572);
     w.show();
     auto* ribbon = w.findChild<QTabWidget*>("dxRibbon1");
@@ -75,13 +78,15 @@ TEST(MainWindow, StatusBarHasThreeFixedPanelsDirectlyUnderTheRibbon) {
 }
 
 TEST(MainWindow, StatusPanelsMirrorTheCore) {
-    TMainFrm w(ProfileFor(MeterModel::C));
+    Program program(ProfileFor(MeterModel::C));
+    TMainFrm& w = program.MainFrm();
     w.Core().Panels().SetText(1, "Instruct Send Ok");
     EXPECT_EQ(w.findChild<QLabel*>("StatusBar1Panel1")->text(), "Instruct Send Ok");
 }
 
 TEST(MainWindow, HidingTabGroupsHidesEveryGroupOfEveryTab) {
-    TMainFrm w(ProfileFor(MeterModel::C));
+    Program program(ProfileFor(MeterModel::C));
+    TMainFrm& w = program.MainFrm();
     w.show();
     w.Ribbon().SetShowTabGroups(false);
     auto* group = w.findChild<QWidget*>("barDP3");
