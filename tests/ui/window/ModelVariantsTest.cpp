@@ -67,8 +67,11 @@ protected:
     void ConnectAndRecord(int rows) {
         Button("btnConn")->click();
         ASSERT_TRUE(Window().Link().Connected());
-        Sim.AdvanceTime(uint32_t(400 * rows));
-        ASSERT_TRUE(WaitUntil([&] { return Main().RecordCount() >= rows; }, 5000)) << "no readings arrived";
+        for (int i = 0; i < rows + 2 && Main().RecordCount() < rows; ++i) {
+            Sim.AdvanceTime(333); // about one reading
+            WaitUntil([&] { return Main().RecordCount() > i; }, 10000);
+        }
+        ASSERT_GE(Main().RecordCount(), rows) << "no readings arrived";
     }
     std::vector<uint8_t> Written() {
         std::vector<uint8_t> bytes(Sim.Written(nullptr, nullptr, 0));

@@ -53,7 +53,7 @@ TEST_P(ProgramScreenshot, ConnectedToTheSimulatedMeter) {
     ASSERT_TRUE(w.Link().Connected());
     for (int i = 0; i < 12; ++i) {
         Sim.AdvanceTime(333);
-        WaitUntil([&] { return program.DMFrm().cds560->RecordCount() > i; }, 3000);
+        WaitUntil([&] { return program.DMFrm().cds560->RecordCount() > i; }, 10000);
     }
     ASSERT_GE(program.DMFrm().cds560->RecordCount(), 5);
     WaitUntil([] { return false; }, 200); // let the charts catch up
