@@ -2,6 +2,7 @@
 
 #include "meter/charts/PointLabels.h"
 #include "meter/commands/PackedDateTime.h"
+#include "models/RibbonLayout.h"
 
 TMainCore::TMainCore(const ModelProfile& profile, TDMFrm* DMFrm, QObject* parent)
     : QObject(parent), FProfile(profile), FPanels(this), FReceiver(profile.Receive, &FPanels, this),
@@ -66,4 +67,19 @@ void TMainCore::SelectFunction(int measureCode) {
     if (!LinkConnected || !LinkConnected())
         return;
     Send(FFrames.FunctionFrames(measureCode), FrameId::Function);
+}
+
+void TMainCore::dxRibbon1TabChanged(int index) {
+    if (!FProfile.HandlesTabChange)
+        return;
+    switch (index) {
+    case tabRelative_ValueSet:
+        FCommands.FillRelValueFromReading();
+        break;
+    case dxRibbon1Tab1:
+        FCommands.FillFreqDutyFromReading();
+        break;
+    default:
+        break;
+    }
 }

@@ -4,6 +4,7 @@
 #include "meter/commands/CommandFrames.h"
 #include "meter/commands/CommandSender.h"
 #include "meter/commands/LinkWriter.h"
+#include "meter/commands/MeterCommands.h"
 #include "meter/frames/FrameReceiver.h"
 #include "meter/live/DisplayLogic.h"
 #include "meter/live/LcdPanelState.h"
@@ -49,6 +50,7 @@ public:
     RecordChart& cht2() { return Fcht2; } // the record chart: Series2 and its axes, pages
     RecordChart& cht3() { return Fcht3; } // the pulse waveform chart: LineSeries1
     LiveRecorder& Recorder() { return FRecorder; }
+    MeterCommands& Commands() { return FCommands; }
 
     // The settings object; exists from FormCreate to FormDestroy.
     std::unique_ptr<TPubShareInfo> PubShareInfo;
@@ -74,6 +76,10 @@ public:
     // Sends a frame the way the model writes it.
     void Send(std::span<const uint8_t> frame, FrameId id);
 
+    // After the active ribbon tab changed (index of the tab now active); models without the
+    // handler do nothing.
+    void dxRibbon1TabChanged(int index);
+
 private:
     void AnalyseLiveFrame() override;
     void AnalyseRecallFrame() override {}
@@ -96,4 +102,5 @@ private:
     CommandSender FSender;
     LiveRecorder FRecorder;
     LiveDecoder FLiveDecoder;
+    MeterCommands FCommands{*this};
 };

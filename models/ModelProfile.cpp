@@ -13,6 +13,7 @@ ModelProfile MakeProfile(MeterModel model, ModelTexts texts, ModelFeatures featu
                         features,
                         receive,
                         window,
+                        c,
                         RangeTableFor(model),
                         FunctionGroupMapFor(model),
                         UnitLabelTableFor(model),

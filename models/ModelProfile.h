@@ -19,6 +19,7 @@ struct ModelProfile {
     ModelFeatures Features;
     ReceiveLimit Receive;
     WindowVariant Window;
+    bool HandlesTabChange; // the ribbon's tab change fills edits (and queries the count)
 
     RangeTable Ranges;
     FunctionGroupMap Groups;

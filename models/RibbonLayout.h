@@ -20,4 +20,16 @@ struct RibbonTab {
     std::vector<RibbonGroup> Groups;
 };
 
+// The tab indexes, named after the tabs ("  State Of Device  " is never shown; "FREQ And DUTY"
+// exists in the models with pulse output only).
+enum RibbonTabIndex {
+    tabFunction = 0,
+    tabRangeSetting = 1,
+    tabRelative_ValueSet = 2,
+    dxtabSave = 3,
+    dxtabReadDelete = 4,
+    dxTabState = 5,
+    dxRibbon1Tab1 = 6,
+};
+
 std::vector<RibbonTab> RibbonTabsFor(MeterModel model);

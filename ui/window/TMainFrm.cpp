@@ -11,6 +11,7 @@
 #include "ui/lcd/TLcdPanel.h"
 #include "ui/lcd/TPulsePanel.h"
 #include "ui/seams/MessageSeam.h"
+#include "ui/window/TCommandControls.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -66,6 +67,7 @@ TMainFrm::TMainFrm(const ModelProfile& profile, TDMFrm* DMFrm, TCP2110Options li
     column->addWidget(cxSplitter1, 1);
     BuildRecordGrids();
     BindLink(std::move(linkOptions));
+    FCommandControls = new TCommandControls(*this, FCore, *dxRibbon1);
     // A data module that exists already is bound while the window is built, before FormCreate.
     if (DMFrm)
         BindDataModule(*DMFrm);

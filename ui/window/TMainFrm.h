@@ -24,6 +24,7 @@ class QToolBar;
 class QToolButton;
 class QWidget;
 class TDBGridEh;
+class TCommandControls;
 class TDMFrm;
 class TGridToolCommands;
 class TPrintDBGridEh;
@@ -56,6 +57,8 @@ public:
     TCP2110& Link() { return *CP21101; }
     TRibbon& Ribbon() { return *dxRibbon1; }
     TLcdPanel& LcdPanel() { return *pnlLCD; }
+    // The meter commands of the toolbar and the ribbon.
+    TCommandControls& CommandControls() { return *FCommandControls; }
 
     // Connection and link events.
     void actConnExecute();
@@ -127,4 +130,5 @@ private:
     TDBGridEh* DBGridEh1 = nullptr;
     TDBGridEh* DBGridEh2 = nullptr;
     TPrintDBGridEh* PrintDBGridEh1 = nullptr;
+    TCommandControls* FCommandControls = nullptr;
 };

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <optional>
+
+// The numbers the user types into the ribbon's edits (relative value, frequency, duty). A number
+// is an optional sign, digits with at most one decimal separator and an optional exponent, with
+// blanks around it allowed. The separator may be '.' whatever the locale (the relative value's key
+// filter offers no other) or the locale's own. Group separators, "nan", "inf" and anything else
+// are not numbers.
+namespace EditNumber {
+
+// The value of the text, or nothing when it is not a number or not a finite double.
+std::optional<double> ToDouble(const QString& text, const QLocale& locale = QLocale());
+
+// The single nearest to the text's value, or nothing when it is not a number or lies beyond the
+// largest finite single.
+std::optional<float> ToSingle(const QString& text, const QLocale& locale = QLocale());
+
+} // namespace EditNumber

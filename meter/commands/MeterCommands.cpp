@@ -1,0 +1,197 @@
+#include "meter/commands/MeterCommands.h"
+
+#include "meter/TMainCore.h"
+#include "meter/commands/EditNumber.h"
+#include "meter/frames/MeterFrame.h"
+#include "models/TMeasureCode.h"
+
+const QString MeterCommands::EnterValueMessage =
+    QStringLiteral("Please enter a Value, press the Enter key to confirm!");
+const QString MeterCommands::InvalidValueWarning =
+    QStringLiteral("This is an invalid value!we will use the default value.");
+
+namespace {
+
+// The frame code of a recalled record: while it was the last frame, the modes of the live
+// readings are not known.
+constexpr int RecallFrameCode = 3;
+
+bool FlagIs(const TReadingState& r, int index, char value) {
+    return r.StatusFlags.at(index) == QLatin1Char(value);
+}
+
+// A value as the edit shows it after the program set it: the shortest text that reads back as it.
+QString EditText(float value) {
+    return QString::number(value, 'g', 9);
+}
+
+} // namespace
+
+MeterCommands::MeterCommands(TMainCore& core, QObject* parent) : QObject(parent), FCore(core) {}
+
+bool MeterCommands::Connected() const {
+    return FCore.LinkConnected && FCore.LinkConnected();
+}
+
+void MeterCommands::btnHoldClick() {
+    FCore.Send(FCore.Frames().HoldFrame, FrameId::Hold);
+}
+
+void MeterCommands::btnHzViewClick() {
+    FCore.Send(FCore.Frames().HzViewFrame, FrameId::HzView);
+}
+
+void MeterCommands::btnPeakClick() {
+    const TReadingState& r = FCore.Reading();
+    CommandFrames& f = FCore.Frames();
+    if (FlagIs(r, sfMaxMin, '1') || FCore.Receiver().Fframe_Code == RecallFrameCode)
+        return;
+    // While peak is on, each press steps the meter on; the press made while it reports the
+    // aggregate code "11" turns it off.
+    if (!FlagIs(r, sfPeak, '0') && r.FMaxMin_code == QLatin1String("11"))
+        FCore.Send(f.PeakOffFrame, FrameId::PeakOff);
+    else
+        FCore.Send(f.PeakOnFrame, FrameId::PeakOn);
+}
+
+void MeterCommands::btnMaxMinClick() {
+    const TReadingState& r = FCore.Reading();
+    CommandFrames& f = FCore.Frames();
+    if (FlagIs(r, sfRelative, '1') || FlagIs(r, sfPeak, '1') ||
+        FCore.Receiver().Fframe_Code == RecallFrameCode)
+        return;
+    if (!FlagIs(r, sfMaxMin, '0') && r.FMaxMin_code == QLatin1String("11"))
+        FCore.Send(f.MaxMinOffFrame, FrameId::MaxMinOff);
+    else
+        FCore.Send(f.MaxMinOnFrame, FrameId::MaxMinOn);
+}
+
+void MeterCommands::btnRange_AutoModelClick() {
+    if (Connected())
+        FCore.Send(FCore.Frames().AutoRangeFrame, FrameId::AutoRange);
+}
+
+void MeterCommands::btnRange_ManulModelClick() {
+    if (!Connected() || !AskRange)
+        return;
+    const QStringList items = FCore.Ranges().FRangeSL;
+    const int code = FCore.Reading().FRange_Code;
+    const int selected = code >= 1 && code <= items.size() ? code - 1 : -1;
+    const RangeChoice choice = AskRange(items, selected);
+    // The frame carries range numbers 1 to 8; Ok without a selection sends nothing, so the meter
+    // never gets a range number that was not chosen.
+    if (!choice.Ok || choice.Item < 0 || choice.Item >= items.size() || choice.Item > 7)
+        return;
+    FCore.Send(FCore.Frames().CompleteManualRangeFrame(choice.Item + 1), FrameId::ManualRange);
+}
+
+QChar MeterCommands::cxedtRelValueKeyPress(QChar key) {
+    const char16_t c = key.unicode();
+    if (c == 8 || c == 27 || c == u'-' || c == u'.' || (c >= u'0' && c <= u'9'))
+        return key;
+    return QChar(0);
+}
+
+void MeterCommands::cxedtRelValueCurChange(const QString& text) {
+    FRelValue = text;
+}
+
+void MeterCommands::btnSetRelativeValueClick() {
+    // An edit the user emptied again holds no value either.
+    if (!FRelValue || FRelValue->trimmed().isEmpty()) {
+        if (ShowMessage)
+            ShowMessage(EnterValueMessage);
+        return;
+    }
+    if (EditNumber::ToDouble(*FRelValue).value_or(NotANumber) == NotANumber)
+        return;
+    // A number beyond the largest single has no nearest single worth sending.
+    const std::optional<float> value = EditNumber::ToSingle(*FRelValue);
+    if (!value)
+        return;
+    FCore.Send(FCore.Frames().CompleteRelativeOnFrame(*value), FrameId::RelativeOn);
+}
+
+void MeterCommands::btnQuitRelativeModeClick() {
+    FCore.Send(FCore.Frames().RelativeOffFrame, FrameId::RelativeOff);
+}
+
+void MeterCommands::btnSaveCurrentDataClick() {
+    FCore.Send(FCore.Frames().SaveCurrentFrame, FrameId::SaveCurrent);
+}
+
+void MeterCommands::btnSartAutoSaveClick() {
+    int interval = TPubShareInfo::DefaultInterVal_Second;
+    int duration = TPubShareInfo::DefaultDuration_Minute;
+    if (FCore.PubShareInfo) {
+        interval = FCore.PubShareInfo->FInterVal_Second;
+        duration = FCore.PubShareInfo->FDuration_Minute;
+    }
+    FCore.Send(FCore.Frames().CompleteAutoSaveStartFrame(interval, duration), FrameId::AutoSaveStart);
+    FCore.LcdPanel()[LcdControl::lblSto].Visible = true;
+    FCore.LcdPanel().NotifyChanged();
+}
+
+void MeterCommands::dxbtnCloseSaveClick() {
+    FCore.Send(FCore.Frames().AutoSaveStopFrame, FrameId::AutoSaveStop);
+    LcdPanelState& lcd = FCore.LcdPanel();
+    lcd[LcdControl::lblSto].Visible = false;
+    lcd[LcdControl::lblRelTime].Visible = false;
+    lcd.NotifyChanged();
+    // At once, so that reading the stored records is not refused before the next frame.
+    FCore.Reading().StatusFlags[sfAutoStore] = QLatin1Char('0');
+}
+
+void MeterCommands::dxbtnMemoryClick() {
+    FCore.Send(FCore.Frames().MemoryStateFrame, FrameId::MemoryState);
+}
+
+void MeterCommands::dxBarLargeButton2Click() {
+    FCore.Send(FCore.Frames().DeviceInfoFrame, FrameId::DeviceInfo);
+}
+
+void MeterCommands::edtFreqCurChange(const QString& text) {
+    FFreq = text;
+}
+
+void MeterCommands::edtDutyCurChange(const QString& text) {
+    FDuty = text;
+}
+
+void MeterCommands::btnFreqClick() {
+    // Bounds inclusive; a text that is no number, NaN or beyond a single takes the default.
+    std::optional<float> freq = EditNumber::ToSingle(FFreq);
+    if (!freq || *freq < 0.5f || *freq > 4800.0f) {
+        if (ShowWarning)
+            ShowWarning(InvalidValueWarning);
+        freq = DefaultFreq;
+        FFreq = EditText(DefaultFreq);
+        emit EditValuesChanged();
+    }
+    std::optional<float> duty = EditNumber::ToSingle(FDuty);
+    if (!duty || *duty < 0.0f || *duty > 100.0f) {
+        if (ShowWarning)
+            ShowWarning(InvalidValueWarning);
+        duty = DefaultDuty;
+        FDuty = EditText(DefaultDuty);
+        emit EditValuesChanged();
+    }
+    FCore.Send(FCore.Frames().CompleteFreqDutyFrame(*freq, *duty), FrameId::FreqDuty);
+}
+
+void MeterCommands::FillFreqDutyFromReading() {
+    const TReadingState& r = FCore.Reading();
+    if (r.FMeasure_Code != mcPulseOut)
+        return;
+    FFreq = r.FMainValueStr;
+    FDuty = r.FAuxValueStr;
+    emit EditValuesChanged();
+}
+
+void MeterCommands::FillRelValueFromReading() {
+    const QString& text = FCore.Reading().FMainValueStr;
+    if (!EditNumber::ToDouble(text))
+        return;
+    FRelValue = text;
+    emit EditValuesChanged();
+}

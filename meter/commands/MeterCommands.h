@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class TMainCore;
+
+// The meter commands of the toolbar and of the ribbon tabs "    Range    ", " Value Model",
+// "Save Data", "  State Of Device  " and "FREQ And DUTY", without widgets. Each handler checks
+// what the program knows of the meter's state, completes its frame and sends it through the core;
+// none waits for an answer: the meter's next readings show what it did. The values of the ribbon's
+// edits live here; the window's edits commit into them and mirror them when the program changes
+// them (EditValuesChanged). Messages and the range dialog are asked for through the callbacks.
+class MeterCommands : public QObject {
+    Q_OBJECT
+public:
+    explicit MeterCommands(TMainCore& core, QObject* parent = nullptr);
+
+    // Toolbar.
+    void btnHoldClick();
+    void btnHzViewClick();
+    void btnPeakClick();
+    void btnMaxMinClick();
+
+    // Tab "    Range    ". AskRange shows the range dialog with its items and the item selected at
+    // first (-1: none) and returns how it closed and the item then selected (-1: none).
+    struct RangeChoice {
+        bool Ok = false;
+        int Item = -1;
+    };
+    std::function<RangeChoice(const QStringList& items, int selected)> AskRange;
+    void btnRange_AutoModelClick();
+    void btnRange_ManulModelClick();
+
+    // Tab " Value Model". The edit's value is empty (Null) until a first value is entered or set.
+    static QChar cxedtRelValueKeyPress(QChar key);
+    void cxedtRelValueCurChange(const QString& text);
+    const std::optional<QString>& cxedtRelValue() const { return FRelValue; }
+    void btnSetRelativeValueClick();
+    void btnQuitRelativeModeClick();
+    static constexpr double NotANumber = -99; // what a text that is no number reads as
+
+    // Tab "Save Data".
+    void btnSaveCurrentDataClick();
+    void btnSartAutoSaveClick();
+    void dxbtnCloseSaveClick();
+
+    // Tab "  State Of Device  " (never shown): the replies are decoded elsewhere.
+    void dxbtnMemoryClick();
+    void dxBarLargeButton2Click();
+
+    // Tab "FREQ And DUTY" (models with pulse output).
+    void edtFreqCurChange(const QString& text);
+    void edtDutyCurChange(const QString& text);
+    const QString& edtFreq() const { return FFreq; }
+    const QString& edtDuty() const { return FDuty; }
+    void btnFreqClick();
+    static constexpr float DefaultFreq = 1000;
+    static constexpr float DefaultDuty = 50;
+
+    // What the ribbon's tab change fills in: the pulse-output reading into the frequency and duty
+    // edits (only while the meter reports pulse output); the main value into the relative-value
+    // edit (only when it is a number).
+    void FillFreqDutyFromReading();
+    void FillRelValueFromReading();
+
+    // A plain message box, and a warning dialog with an OK button.
+    std::function<void(const QString& text)> ShowMessage;
+    std::function<void(const QString& text)> ShowWarning;
+
+    static const QString EnterValueMessage;
+    static const QString InvalidValueWarning;
+
+signals:
+    // The program changed an edit's value (not the user's typing).
+    void EditValuesChanged();
+
+private:
+    bool Connected() const;
+
+    TMainCore& FCore;
+    std::optional<QString> FRelValue;
+    QString FFreq = QStringLiteral("1000.0");
+    QString FDuty = QStringLiteral("50.0");
+};

@@ -1,0 +1,21 @@
+#include "ui/ribbon/RangeTabControls.h"
+
+#include "meter/commands/MeterCommands.h"
+#include "ui/ribbon/RibbonItems.h"
+
+#include <QGroupBox>
+#include <QToolButton>
+
+RangeTabControls::RangeTabControls(TRibbon& ribbon, MeterCommands& commands, QObject* parent)
+    : QObject(parent) {
+    QGroupBox* bar = RibbonItems::Bar(ribbon, QStringLiteral("barRange_set"));
+    if (!bar)
+        return;
+    btnRange_AutoModel = RibbonItems::AddLargeButton(bar, QStringLiteral("btnRange_AutoModel"),
+                                                     QStringLiteral("Auto Model"), QStyle::SP_BrowserReload);
+    btnRange_ManulModel =
+        RibbonItems::AddLargeButton(bar, QStringLiteral("btnRange_ManulModel"), QStringLiteral("Manual Mode"),
+                                    QStyle::SP_FileDialogListView);
+    connect(btnRange_AutoModel, &QToolButton::clicked, &commands, &MeterCommands::btnRange_AutoModelClick);
+    connect(btnRange_ManulModel, &QToolButton::clicked, &commands, &MeterCommands::btnRange_ManulModelClick);
+}

@@ -1,0 +1,24 @@
+#include "ui/ribbon/SaveDataTabControls.h"
+
+#include "meter/commands/MeterCommands.h"
+#include "ui/ribbon/RibbonItems.h"
+
+#include <QGroupBox>
+#include <QToolButton>
+
+SaveDataTabControls::SaveDataTabControls(TRibbon& ribbon, MeterCommands& commands, QObject* parent)
+    : QObject(parent) {
+    QGroupBox* bar = RibbonItems::Bar(ribbon, QStringLiteral("barSave_data_set"));
+    if (!bar)
+        return;
+    btnSaveCurrentData =
+        RibbonItems::AddLargeButton(bar, QStringLiteral("btnSaveCurrentData"),
+                                    QStringLiteral("Save Current Data"), QStyle::SP_DialogSaveButton);
+    btnSartAutoSave = RibbonItems::AddLargeButton(bar, QStringLiteral("btnSartAutoSave"),
+                                                  QStringLiteral("Start Auto Save"), QStyle::SP_MediaPlay);
+    dxbtnCloseSave = RibbonItems::AddLargeButton(bar, QStringLiteral("dxbtnCloseSave"),
+                                                 QStringLiteral("Close Auto Save"), QStyle::SP_MediaStop);
+    connect(btnSaveCurrentData, &QToolButton::clicked, &commands, &MeterCommands::btnSaveCurrentDataClick);
+    connect(btnSartAutoSave, &QToolButton::clicked, &commands, &MeterCommands::btnSartAutoSaveClick);
+    connect(dxbtnCloseSave, &QToolButton::clicked, &commands, &MeterCommands::dxbtnCloseSaveClick);
+}

@@ -1,0 +1,21 @@
+#include "ui/ribbon/StateTabButtons.h"
+
+#include "meter/commands/MeterCommands.h"
+#include "ui/ribbon/RibbonItems.h"
+
+#include <QGroupBox>
+#include <QToolButton>
+
+StateTabButtons::StateTabButtons(TRibbon& ribbon, MeterCommands& commands, QObject* parent)
+    : QObject(parent) {
+    QGroupBox* bar = RibbonItems::Bar(ribbon, QStringLiteral("dxbarState"));
+    if (!bar)
+        return;
+    dxbtnMemory = RibbonItems::AddLargeButton(bar, QStringLiteral("dxbtnMemory"),
+                                              QStringLiteral("Memory\nState"), QStyle::SP_DriveHDIcon);
+    dxBarLargeButton2 =
+        RibbonItems::AddLargeButton(bar, QStringLiteral("dxBarLargeButton2"), QStringLiteral("Device Info"),
+                                    QStyle::SP_MessageBoxInformation);
+    connect(dxbtnMemory, &QToolButton::clicked, &commands, &MeterCommands::dxbtnMemoryClick);
+    connect(dxBarLargeButton2, &QToolButton::clicked, &commands, &MeterCommands::dxBarLargeButton2Click);
+}
