@@ -10,6 +10,7 @@
 #include "ui/dialogs/TSetRangeCodeFrm.h"
 #include "ui/ribbon/TRibbonEdit.h"
 #include "ui/seams/MessageSeam.h"
+#include "ui/window/Program.h"
 #include "ui/window/TCommandControls.h"
 #include "ui/window/TMainFrm.h"
 
@@ -58,7 +59,8 @@ protected:
         });
     }
     void TearDown() override {
-        window.reset();
+        window = nullptr;
+        program.reset();
         MessageSeam::SetHandler(nullptr);
         TPubShareInfo::SetDefaultProgramFolder(QString());
         Sim.Reset(0);
@@ -70,7 +72,8 @@ protected:
         TCP2110Options options;
         options.DLLName = SimControls::LibraryPath();
         options.WatchDevices = false;
-        window = std::make_unique<TMainFrm>(ProfileFor(model), options);
+        program = std::make_unique<Program>(ProfileFor(model), options);
+        window = &program->MainFrm();
         window->resize(1103, 572);
         window->show();
         QObject::connect(&window->Core().LcdPanel(), &LcdPanelState::Changed, [this] { ++decoded; });
@@ -138,7 +141,8 @@ protected:
 
     SimControls& Sim = SimControls::Get();
     QTemporaryDir dir;
-    std::unique_ptr<TMainFrm> window;
+    std::unique_ptr<Program> program;
+    TMainFrm* window = nullptr;
     QStringList messages;
     std::vector<MessageSeam::Kind> kinds;
     int decoded = 0;
