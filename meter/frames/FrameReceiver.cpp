@@ -51,16 +51,29 @@ void FrameReceiver::tmr1Timer() {
 bool FrameReceiver::CutFrame() {
     FAnalySL.clear();
 
-    // Resynchronise on the first "CD" when an "AB" stands in front of it.
-    const qsizetype i = FReciveSL.indexOf(kCD);
-    if (i > 0 && FReciveSL.at(i - 1) == kAB && i - 1 > 0)
-        FReciveSL.remove(0, i - 1);
+    int L = 0;
+    for (;;) {
+        // Resynchronise on the first "CD" when an "AB" stands in front of it.
+        const qsizetype i = FReciveSL.indexOf(kCD);
+        if (i > 0 && FReciveSL.at(i - 1) == kAB && i - 1 > 0)
+            FReciveSL.remove(0, i - 1);
 
-    if (FReciveSL.size() < 4)
-        return false;
-    const int L = HexToInt(FReciveSL.at(3) + FReciveSL.at(2)) & 0xFFFF;
-    if (FReciveSL.at(0) != kAB || FReciveSL.at(1) != kCD || FReciveSL.size() < L + 4)
-        return false;
+        if (FReciveSL.size() < 4)
+            return false;
+        L = HexToInt(FReciveSL.at(3) + FReciveSL.at(2)) & 0xFFFF;
+        const bool header = FReciveSL.at(0) == kAB && FReciveSL.at(1) == kCD;
+        if (header && L + 4 > LongestFrame()) {
+            // A header cut short (by an unplug, say) followed by the next frame reads as a length
+            // no frame can have: the buffer would fill up before it completes. Look for the next.
+            FReciveSL.remove(0, 2);
+            continue;
+        }
+        if (header && FReciveSL.size() >= L + 4)
+            break;
+        if (!Stuck())
+            return false; // the frame is not complete yet, or the buffer does not begin with a header
+        SkipToNextHeader();
+    }
 
     FAnalySL = FReciveSL.mid(0, L + 4);
 
@@ -74,6 +87,26 @@ bool FrameReceiver::CutFrame() {
     }
     FReciveSL.remove(0, L + 4);
     return true;
+}
+
+int FrameReceiver::LongestFrame() const {
+    // The buffer takes a block only while it holds at most MaxItems items.
+    return FLimit.MaxItems + MaxBlockBytes;
+}
+
+bool FrameReceiver::Stuck() const {
+    // A buffer that drops new blocks while full gets no byte more until a frame leaves it: what
+    // does not form a frame now never will.
+    return !FLimit.EmptyWhenFull && FReciveSL.size() > FLimit.MaxItems;
+}
+
+void FrameReceiver::SkipToNextHeader() {
+    // Keep a last "AB": the next block may begin with its "CD".
+    qsizetype next = 1;
+    while (next < FReciveSL.size() &&
+           !(FReciveSL.at(next) == kAB && (next + 1 == FReciveSL.size() || FReciveSL.at(next + 1) == kCD)))
+        ++next;
+    FReciveSL.remove(0, next);
 }
 
 void FrameReceiver::Dispatch() {

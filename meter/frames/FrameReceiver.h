@@ -40,8 +40,18 @@ public:
     double FBarValue = 0;
     QTimer tmr1; // 10 ms, disabled until the first connect
 
+    // The most bytes one received block can hold (the reader reads at most this many at a time).
+    static constexpr int MaxBlockBytes = 2048;
+
 private:
     bool CutFrame();
+    // The longest frame that can ever stand complete in the buffer.
+    int LongestFrame() const;
+    // True when nothing more can arrive until the buffer shrinks, so a head that is no complete
+    // frame now can never become one.
+    bool Stuck() const;
+    // Drops the head of the buffer up to the next "AB", "CD" (all of it when there is none).
+    void SkipToNextHeader();
     void Dispatch();
 
     ReceiveLimit FLimit;

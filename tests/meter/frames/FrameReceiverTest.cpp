@@ -226,6 +226,119 @@ TEST(FrameReceiverModelA, FullBufferDropsTheNewBlockAndKeepsTheOld) {
     EXPECT_EQ(receiver.FReciveSL.last(), "11");
 }
 
+// A header cut by an unplug stays in the buffer; the next connection's frame behind it makes the
+// length read as 0xAB05 or the like, longer than the buffer can ever hold.
+struct CutHeaderCase {
+    MeterModel model;
+    const char* leftOver;
+};
+
+class CutHeaderTest : public ::testing::TestWithParam<CutHeaderCase> {};
+
+TEST_P(CutHeaderTest, AHeaderThatCanNeverCompleteIsDroppedAtOnce) {
+    StatusPanels panels;
+    FrameReceiver receiver(ProfileFor(GetParam().model).Receive, &panels);
+    for (const auto& block : {Bytes(GetParam().leftOver), Bytes(kAckOk)})
+        receiver.CP21101ReceiveData(block.data(), static_cast<uint32_t>(block.size()));
+    receiver.tmr1Timer();
+    EXPECT_EQ(panels.Text(1), "Instruct Send Ok");
+    EXPECT_TRUE(receiver.FReciveSL.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(LeftOvers, CutHeaderTest,
+                         ::testing::Values(CutHeaderCase{MeterModel::C, "AB CD 05"},
+                                           CutHeaderCase{MeterModel::C, "AB CD"},
+                                           CutHeaderCase{MeterModel::C, "AB CD 1A AB CD"},
+                                           CutHeaderCase{MeterModel::A, "AB CD 05"},
+                                           CutHeaderCase{MeterModel::B, "AB CD"}));
+
+TEST_F(FrameReceiverTest, ALengthTheBufferCanHoldStillWaitsForItsBytes) {
+    // 200 items plus one block of at most 2048 bytes: a frame of 2248 bytes could still complete.
+    Feed("AB CD C4 08"); // L = 0x08C4 = 2244, L + 4 = 2248
+    receiver.tmr1Timer();
+    EXPECT_EQ(receiver.FReciveSL, Items("AB CD C4 08"));
+    receiver.FReciveSL = Items("AB CD C5 08"); // one more can never complete
+    receiver.tmr1Timer();
+    EXPECT_EQ(receiver.FReciveSL, Items("C5 08"));
+}
+
+// Models A and B drop a block that arrives while the buffer holds more than 100 items and never
+// empty it on receipt: a head that no longer starts a frame must not keep every later block out.
+class StuckReceiveListTest : public ::testing::TestWithParam<MeterModel> {
+protected:
+    StuckReceiveListTest() : receiver(ProfileFor(GetParam()).Receive, &panels) {
+        receiver.SetDecoders(&decoders);
+    }
+
+    // One block as the reader delivers it, then the ticks of the frame timer until the next one.
+    void Deliver(const QByteArray& block) {
+        receiver.CP21101ReceiveData(reinterpret_cast<const uint8_t*>(block.constData()),
+                                    static_cast<uint32_t>(block.size()));
+        for (int tick = 0; tick < 7; ++tick)
+            receiver.tmr1Timer();
+    }
+    // Good live frames, one per block: how many of the last `tail` were decoded in their own round.
+    int DecodedInTheLastRounds(int rounds, int tail) {
+        int decoded = 0;
+        int live = 0;
+        EXPECT_CALL(decoders, AnalyseLiveFrame()).WillRepeatedly(InvokeWithoutArgs([&] { ++live; }));
+        for (int r = 0; r < rounds; ++r) {
+            const int before = live;
+            Deliver(MeterFrame::Build(0x02, QByteArray(16, '\x01')));
+            if (r >= rounds - tail && live == before + 1)
+                ++decoded;
+        }
+        return decoded;
+    }
+
+    StatusPanels panels;
+    ::testing::NiceMock<MockDecoders> decoders;
+    FrameReceiver receiver;
+};
+
+TEST_P(StuckReceiveListTest, AStrayCDInFrontRecovers) {
+    Deliver(QByteArray("\xCD", 1));
+    EXPECT_EQ(DecodedInTheLastRounds(40, 10), 10);
+    EXPECT_LE(receiver.FReciveSL.size(), 100);
+}
+
+TEST_P(StuckReceiveListTest, GarbageThenGoodFramesRecovers) {
+    QByteArray garbage;
+    for (int i = 0; i < 300; ++i)
+        garbage += static_cast<char>((i * 37 + 5) % 0xAB); // no AB, no CD
+    garbage += "\xCD\x11\xCD";                             // and a stray CD or two
+    Deliver(garbage.left(150));
+    Deliver(garbage.mid(150));
+    EXPECT_EQ(DecodedInTheLastRounds(40, 10), 10);
+}
+
+TEST_P(StuckReceiveListTest, AHeaderWhoseFrameCanNoLongerCompleteRecovers) {
+    // A length of 200 could complete in an empty buffer, but not once blocks are being dropped.
+    Deliver(QByteArray::fromHex("ABCDC800") + QByteArray(98, '\x11'));
+    EXPECT_EQ(DecodedInTheLastRounds(40, 10), 10);
+}
+
+TEST_P(StuckReceiveListTest, AFullBufferThatStillHoldsFramesIsNotCut) {
+    // 12 complete acknowledgements (108 items): the block behind them is dropped, but every one of
+    // them is decoded in turn.
+    QByteArray acks;
+    for (int i = 0; i < 12; ++i)
+        acks += MeterFrame::Build(0x01, QByteArray("OK"));
+    receiver.CP21101ReceiveData(reinterpret_cast<const uint8_t*>(acks.constData()),
+                                static_cast<uint32_t>(acks.size()));
+    const uint8_t more[] = {0x22};
+    receiver.CP21101ReceiveData(more, 1);
+    EXPECT_EQ(receiver.FReciveSL.size(), 108);
+    for (int i = 0; i < 12; ++i) {
+        panels.SetText(1, "");
+        receiver.tmr1Timer();
+        EXPECT_EQ(panels.Text(1), "Instruct Send Ok") << i;
+    }
+    EXPECT_TRUE(receiver.FReciveSL.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(ModelsAB, StuckReceiveListTest, ::testing::Values(MeterModel::A, MeterModel::B));
+
 TEST(MeterFrameBuild, MatchesTheAcknowledgementExample) {
     const QByteArray frame = MeterFrame::Build(0x01, QByteArray("OK"));
     EXPECT_EQ(frame.toHex(' ').toUpper(), QByteArray(kAckOk));
