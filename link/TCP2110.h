@@ -162,10 +162,13 @@ private:
     void SendReceiveData(std::vector<uint8_t> block, uint32_t len);
     // Main-thread side: runs a pending hand-over, if any.
     void ServeHandOver();
+    // Ends the reader without handing over what it read.
+    void EndReaderUnheard();
 
     void* HLibrary = nullptr;
     QStringList FDevices;
     std::unique_ptr<TReadThread> ReadThread;
+    uint64_t FReaderGeneration = 0; // changes whenever a reader is started or released
     uint32_t FReadTimeInterval = 100;
     TGetDeviceCount GetDeviceCount = nullptr;
     TGetString GetString = nullptr;

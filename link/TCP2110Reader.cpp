@@ -20,6 +20,7 @@ void TCP2110::SetReadPause(bool value) {
 
 bool TCP2110::StartReadThread() {
     ReadThread = std::make_unique<TReadThread>(*this);
+    ++FReaderGeneration;
     if (!ReadThread->Start()) {
         ReadThread.reset();
         return false;
@@ -38,13 +39,42 @@ bool TCP2110::StopReadThread() {
         FHandOverFinished = true;
         FHandOverDone.notify_all();
     }
-    if (!ReadThread->WaitFor(FStopWaitTimeout))
-        ReadThread->Terminate();
-    // Wait for the end, still running a hand-over the reader has in flight.
-    while (!ReadThread->WaitFor(5))
+    TReadThread* reader = ReadThread.get();
+    const uint64_t generation = FReaderGeneration;
+    if (!reader->WaitFor(FStopWaitTimeout))
+        reader->Terminate();
+    // Wait for the end, still running a hand-over the reader has in flight. Its handler may stop
+    // the reader itself: then the reader is gone once the handler returns.
+    while (generation == FReaderGeneration && !reader->WaitFor(5))
         ServeHandOver();
-    ReadThread.reset();
+    if (generation == FReaderGeneration) {
+        ReadThread.reset();
+        ++FReaderGeneration;
+        return true;
+    }
+    // That handler may also have connected again. This stop still ends with no reader, as every
+    // stop does; what the new reader may have read belongs to the connection being closed.
+    if (ReadThread)
+        EndReaderUnheard();
     return true;
+}
+
+void TCP2110::EndReaderUnheard() {
+    StopEvent.Set();
+    ReadThread->Terminate();
+    for (;;) {
+        {
+            std::lock_guard lock(FHandOverLock);
+            FHandOverPending = false;
+            FHandOverBlock.clear();
+            FHandOverFinished = true;
+            FHandOverDone.notify_all();
+        }
+        if (ReadThread->WaitFor(5))
+            break;
+    }
+    ReadThread.reset();
+    ++FReaderGeneration;
 }
 
 bool TCP2110::HandOverPending() {
@@ -78,18 +108,19 @@ void TCP2110::ServeHandOver() {
         block.swap(FHandOverBlock);
         len = FHandOverLen;
     }
-    FInHandOver = true;
     struct Finish {
         TCP2110* Self;
+        bool Outer; // a stop inside an earlier handler can serve this one
         ~Finish() {
             // Also when the handler ends with an error: the reader must not wait for ever.
-            Self->FInHandOver = false;
+            Self->FInHandOver = Outer;
             Self->ReadEnableEvent.Set();
             std::lock_guard lock(Self->FHandOverLock);
             Self->FHandOverFinished = true;
             Self->FHandOverDone.notify_all();
         }
-    } finish{this};
+    } finish{this, FInHandOver};
+    FInHandOver = true;
     ReceiveData(block.data(), len);
 }
 

@@ -25,6 +25,13 @@ protected:
     void Idle(int ms) { WaitUntil([] { return false; }, ms); }
 };
 
+// The reader waits with a block while the main thread is busy elsewhere.
+void WaitForPendingHandOver(TCP2110& link) {
+    for (int i = 0; i < 400 && !link.HandOverPending(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(link.HandOverPending());
+}
+
 TEST_F(TReadThreadTest, NoDataNoEvent) {
     Connect();
     Idle(100);
@@ -119,9 +126,7 @@ TEST_F(TReadThreadTest, DisconnectWhileAHandOverIsPendingDeliversItFirst) {
     Link->SetStopWaitTimeout(100);
     Queue(Bytes(12, 0x33));
     // Do not serve events: the reader reads and then waits for the main thread.
-    for (int i = 0; i < 400 && !Link->HandOverPending(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_TRUE(Link->HandOverPending());
+    WaitForPendingHandOver(*Link);
     Events.clear();
     EXPECT_TRUE(Link->Disconnect());
     EXPECT_EQ(Received, Bytes(12, 0x33));
@@ -143,6 +148,67 @@ TEST_F(TReadThreadTest, DisconnectFromInsideTheHandlerDoesNotHang) {
     EXPECT_FALSE(Link->ReaderRunning());
     EXPECT_EQ(Received, Bytes(10, 0x11));
 }
+
+// An outer stop (Disconnect, or the destructor) delivers the pending block from its own wait; the
+// handler then stops the link itself, and may connect again.
+struct NestedStopCase {
+    const char* name;
+    bool reconnect;  // the handler calls Connect after its Disconnect
+    bool destructor; // the outer stop is the component's destructor
+};
+
+class NestedStopTest : public TReadThreadTest, public ::testing::WithParamInterface<NestedStopCase> {};
+
+TEST_P(NestedStopTest, EndsDisconnectedWithoutCrashOrHang) {
+    const NestedStopCase c = GetParam();
+    Connect();
+    Link->SetStopWaitTimeout(50);
+    TCP2110* link = Link.get();
+    int calls = 0;
+    Link->OnReceiveData = [&, link](const uint8_t* data, uint32_t len) {
+        ++calls;
+        Received.assign(data, data + len);
+        link->Disconnect();
+        if (c.reconnect) {
+            EXPECT_TRUE(link->Connect());
+            Queue(Bytes(3, 0x55)); // the new connection has something to read at once
+        }
+        Received.insert(Received.end(), data, data + len); // the block stays valid for the whole call
+    };
+    Queue(Bytes(4, 0x44));
+    WaitForPendingHandOver(*Link);
+    Events.clear();
+    if (c.destructor) {
+        Link.reset();
+    } else {
+        Link->Disconnect();
+        EXPECT_FALSE(Link->Connected());
+        EXPECT_FALSE(Link->ReaderRunning());
+        EXPECT_EQ(Link->DeviceHandle(), nullptr);
+    }
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(Received, Bytes(8, 0x44));
+    EXPECT_EQ(Sim.CallCount("HidUart_Open"), Sim.CallCount("HidUart_Close"))
+        << "every device opened is closed";
+    const std::vector<std::string> expected =
+        c.reconnect ? std::vector<std::string>{"Disconnect(null)", "Connect", "Disconnect(null)"}
+                    : std::vector<std::string>{"Disconnect(null)", "Disconnect(null)"};
+    EXPECT_EQ(Events, expected);
+    if (c.destructor)
+        return;
+    // The component goes on working.
+    Link->OnReceiveData = [&](const uint8_t* data, uint32_t len) { Received.assign(data, data + len); };
+    ASSERT_TRUE(Link->Connect());
+    Queue(Bytes(2, 0x66));
+    EXPECT_TRUE(WaitUntil([&] { return Received == Bytes(2, 0x66); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NestedStopTest,
+                         ::testing::Values(NestedStopCase{"Disconnect", false, false},
+                                           NestedStopCase{"DisconnectConnect", true, false},
+                                           NestedStopCase{"DestructorDisconnect", false, true},
+                                           NestedStopCase{"DestructorDisconnectConnect", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TReadThreadTest, WritesGoOnWhileTheReaderPolls) {
     Sim.Reset(1); // real time: the meter answers at 9600-baud pace
