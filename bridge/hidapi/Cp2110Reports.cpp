@@ -5,7 +5,9 @@
 namespace Cp2110Reports {
 
 bool IsValid(const UartSettings& s) {
-    return s.BaudRate >= 300 && s.BaudRate <= 1000000 && s.DataBits <= 3 && s.Parity <= 4 &&
+    // The chip reaches 1,000,000 baud with 7 or 8 data bits, but only 500,000 with 5 or 6.
+    const uint32_t maxBaud = s.DataBits >= 2 ? 1000000 : 500000;
+    return s.BaudRate >= 300 && s.BaudRate <= maxBaud && s.DataBits <= 3 && s.Parity <= 4 &&
            s.StopBits <= 1 && s.FlowControl <= 1;
 }
 

@@ -46,7 +46,8 @@ struct PinConfig {
     uint8_t ClockDivider = 0;
 };
 
-// Whether the settings lie within what the chip accepts (codes in range, 300..1000000 baud).
+// Whether the settings lie within what the chip accepts: codes in range, 300 to 1,000,000 baud
+// with 7 or 8 data bits, 300 to 500,000 baud with 5 or 6.
 bool IsValid(const UartSettings& settings);
 
 // Set report 0x50: ID, baud rate MSB first, parity, flow control, data bits, stop bits.

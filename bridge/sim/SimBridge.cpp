@@ -300,7 +300,9 @@ HID_UART_STATUS SimBridge::SetUartConfig(HID_UART_DEVICE device, uint32_t baudRa
     Handle* h = FindHandle(device);
     if (!h)
         return HID_UART_INVALID_HANDLE;
-    if (baudRate < 300 || baudRate > 1000000 || dataBits > 3 || parity > 4 || stopBits > 1 || flowControl > 1)
+    // As the chip: up to 1,000,000 baud with 7 or 8 data bits, up to 500,000 with 5 or 6.
+    const uint32_t maxBaud = dataBits >= HID_UART_SEVEN_DATA_BITS ? 1000000 : 500000;
+    if (baudRate < 300 || baudRate > maxBaud || dataBits > 3 || parity > 4 || stopBits > 1 || flowControl > 1)
         return HID_UART_INVALID_PARAMETER;
     if (!h->Dev->Plugged)
         return HID_UART_DEVICE_IO_FAILED;

@@ -86,7 +86,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cp2110, UartConfigTest,
     ::testing::Values(ConfigCase{9600, 3, 0, 0, 0, {0x50, 0x00, 0x00, 0x25, 0x80, 0x00, 0x00, 0x03, 0x00}},
                       ConfigCase{115200, 2, 1, 1, 1, {0x50, 0x00, 0x01, 0xC2, 0x00, 0x01, 0x01, 0x02, 0x01}},
-                      ConfigCase{1000000, 0, 4, 0, 0, {0x50, 0x00, 0x0F, 0x42, 0x40, 0x04, 0x00, 0x00, 0x00}}));
+                      ConfigCase{1000000, 2, 4, 0, 0, {0x50, 0x00, 0x0F, 0x42, 0x40, 0x04, 0x00, 0x02, 0x00}},
+                      ConfigCase{500000, 0, 0, 1, 0, {0x50, 0x00, 0x07, 0xA1, 0x20, 0x00, 0x00, 0x00, 0x01}},
+                      ConfigCase{
+                          500000, 1, 0, 0, 0, {0x50, 0x00, 0x07, 0xA1, 0x20, 0x00, 0x00, 0x01, 0x00}}));
 
 TEST_F(HidUartLibraryTest, InvalidConfigurationIsRefusedBeforeAnythingIsSent) {
     HID_UART_DEVICE device = OpenFirst();
@@ -95,6 +98,10 @@ TEST_F(HidUartLibraryTest, InvalidConfigurationIsRefusedBeforeAnythingIsSent) {
     EXPECT_EQ(Library.SetUartConfig(device, 9600, 3, 5, 0, 0), HID_UART_INVALID_PARAMETER);
     EXPECT_EQ(Library.SetUartConfig(device, 9600, 3, 0, 2, 0), HID_UART_INVALID_PARAMETER);
     EXPECT_EQ(Library.SetUartConfig(device, 100, 3, 0, 0, 0), HID_UART_INVALID_PARAMETER);
+    EXPECT_EQ(Library.SetUartConfig(device, 1000001, 3, 0, 0, 0), HID_UART_INVALID_PARAMETER);
+    // 5 or 6 data bits: the chip reaches 500,000 baud at most.
+    EXPECT_EQ(Library.SetUartConfig(device, 500001, 0, 0, 0, 0), HID_UART_INVALID_PARAMETER);
+    EXPECT_EQ(Library.SetUartConfig(device, 1000000, 1, 0, 0, 0), HID_UART_INVALID_PARAMETER);
     EXPECT_EQ(Chip->SentFeatures.size(), sent);
 }
 

@@ -112,6 +112,18 @@ TEST_F(SimBridgeTest, FaultsFailChosenCallsWithChosenStatusAndCount) {
     Bridge.Close(device);
 }
 
+TEST_F(SimBridgeTest, RefusesRatesTheChipCannotReach) {
+    HID_UART_DEVICE device = nullptr;
+    ASSERT_EQ(Bridge.Open(&device, 0, 0, 0), HID_UART_SUCCESS);
+    EXPECT_EQ(Bridge.SetUartConfig(device, 1000000, HID_UART_EIGHT_DATA_BITS, 0, 0, 0), HID_UART_SUCCESS);
+    EXPECT_EQ(Bridge.SetUartConfig(device, 500000, HID_UART_FIVE_DATA_BITS, 0, 0, 0), HID_UART_SUCCESS);
+    EXPECT_EQ(Bridge.SetUartConfig(device, 500001, HID_UART_SIX_DATA_BITS, 0, 0, 0),
+              HID_UART_INVALID_PARAMETER);
+    EXPECT_EQ(Bridge.SetUartConfig(device, 1000001, HID_UART_SEVEN_DATA_BITS, 0, 0, 0),
+              HID_UART_INVALID_PARAMETER);
+    Bridge.Close(device);
+}
+
 TEST_F(SimBridgeTest, RealTimeBytesArriveAt9600BaudPace) {
     Bridge.Reset(true);
     HID_UART_DEVICE device = nullptr;
