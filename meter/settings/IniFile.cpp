@@ -5,12 +5,19 @@
 
 namespace {
 
-bool IsSectionLine(const QString& trimmed) {
-    return trimmed.startsWith(QLatin1Char('[')) && trimmed.contains(QLatin1Char(']'));
+const QByteArray CrLf = QByteArrayLiteral("\r\n");
+
+bool IsSectionLine(const QByteArray& trimmed) {
+    return trimmed.startsWith('[') && trimmed.contains(']');
 }
 
-QString SectionName(const QString& trimmed) {
-    return trimmed.mid(1, trimmed.indexOf(QLatin1Char(']')) - 1).trimmed();
+QByteArray SectionName(const QByteArray& trimmed) {
+    return trimmed.mid(1, trimmed.indexOf(']') - 1).trimmed();
+}
+
+// Names are compared as ASCII without regard to case; other bytes must match exactly.
+bool SameName(const QByteArray& name, const QString& wanted) {
+    return name.compare(wanted.toUtf8(), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -19,39 +26,41 @@ IniFile::IniFile(const QString& fileName) : FFileName(fileName) {
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
         return;
-    const QString text = QString::fromUtf8(f.readAll());
-    QString line;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            FLines << line;
-            line.clear();
-            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-        } else {
-            line += c;
-        }
+    QByteArray bytes = f.readAll();
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        FBom = bytes.left(3);
+        bytes.remove(0, 3);
     }
-    if (!line.isEmpty())
-        FLines << line;
+    qsizetype begin = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        if (c != '\r' && c != '\n')
+            continue;
+        const qsizetype endLength = c == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n' ? 2 : 1;
+        FLines.push_back({bytes.mid(begin, i - begin), bytes.mid(i, endLength)});
+        i += endLength - 1;
+        begin = i + 1;
+    }
+    if (begin < bytes.size())
+        FLines.push_back({bytes.mid(begin), QByteArray()});
 }
 
 int IniFile::FindSection(const QString& section) const {
-    for (int i = 0; i < FLines.size(); ++i) {
-        const QString t = FLines.at(i).trimmed();
-        if (IsSectionLine(t) && SectionName(t).compare(section, Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < static_cast<int>(FLines.size()); ++i) {
+        const QByteArray t = FLines[static_cast<size_t>(i)].Text.trimmed();
+        if (IsSectionLine(t) && SameName(SectionName(t), section))
             return i;
     }
     return -1;
 }
 
 int IniFile::FindKey(int sectionLine, const QString& key) const {
-    for (int i = sectionLine + 1; i < FLines.size(); ++i) {
-        const QString t = FLines.at(i).trimmed();
+    for (int i = sectionLine + 1; i < static_cast<int>(FLines.size()); ++i) {
+        const QByteArray t = FLines[static_cast<size_t>(i)].Text.trimmed();
         if (IsSectionLine(t))
             break;
-        const qsizetype eq = t.indexOf(QLatin1Char('='));
-        if (eq > 0 && t.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
+        const qsizetype eq = t.indexOf('=');
+        if (eq > 0 && SameName(t.left(eq).trimmed(), key))
             return i;
     }
     return -1;
@@ -69,8 +78,8 @@ QString IniFile::ReadString(const QString& section, const QString& key, const QS
     const int k = FindKey(s, key);
     if (k < 0)
         return defaultValue;
-    const QString& line = FLines.at(k);
-    return line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed();
+    const QByteArray& line = FLines[static_cast<size_t>(k)].Text;
+    return QString::fromUtf8(line.mid(line.indexOf('=') + 1).trimmed());
 }
 
 int IniFile::ParseInteger(const QString& text, bool* ok) {
@@ -126,26 +135,34 @@ bool IniFile::ReadBool(const QString& section, const QString& key, bool defaultV
 }
 
 void IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
-    int s = FindSection(section);
+    const QByteArray entry = key.toUtf8() + '=' + value.toUtf8();
+    const int s = FindSection(section);
     if (s < 0) {
-        FLines << QLatin1Char('[') + section + QLatin1Char(']');
-        FLines << key + QLatin1Char('=') + value;
+        Insert(static_cast<int>(FLines.size()), '[' + section.toUtf8() + ']');
+        Insert(static_cast<int>(FLines.size()), entry);
     } else if (const int k = FindKey(s, key); k >= 0) {
-        const QString& line = FLines.at(k);
-        FLines[k] = line.left(line.indexOf(QLatin1Char('='))) + QLatin1Char('=') + value;
+        QByteArray& line = FLines[static_cast<size_t>(k)].Text;
+        line = line.left(line.indexOf('=') + 1) + value.toUtf8();
     } else {
         // After the section's last key line (blank lines and comments before the next section stay below it).
         int at = s + 1;
-        for (int i = s + 1; i < FLines.size(); ++i) {
-            const QString t = FLines.at(i).trimmed();
+        for (int i = s + 1; i < static_cast<int>(FLines.size()); ++i) {
+            const QByteArray t = FLines[static_cast<size_t>(i)].Text.trimmed();
             if (IsSectionLine(t))
                 break;
-            if (t.contains(QLatin1Char('=')))
+            if (t.contains('='))
                 at = i + 1;
         }
-        FLines.insert(at, key + QLatin1Char('=') + value);
+        Insert(at, entry);
     }
     Save();
+}
+
+void IniFile::Insert(int at, const QByteArray& text) {
+    // A line after a last line without a line end needs one in between.
+    if (at > 0 && FLines[static_cast<size_t>(at - 1)].End.isEmpty())
+        FLines[static_cast<size_t>(at - 1)].End = CrLf;
+    FLines.insert(FLines.begin() + at, Line{text, CrLf});
 }
 
 void IniFile::WriteInteger(const QString& section, const QString& key, int value) {
@@ -157,10 +174,20 @@ void IniFile::WriteBool(const QString& section, const QString& key, bool value) 
 }
 
 void IniFile::Save() const {
-    QByteArray bytes;
-    for (const QString& line : FLines)
-        bytes += line.toUtf8() + "\r\n";
-    QSaveFile f(FFileName);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    QByteArray bytes = FBom;
+    for (const Line& line : FLines)
+        bytes += line.Text + line.End;
+    // Written beside the file and then put in its place, so that a failure leaves the old file
+    // whole. A folder where no new file can be made (read-only, with a writable file in it) still
+    // lets the file itself be rewritten.
+    QSaveFile safe(FFileName);
+    if (safe.open(QIODevice::WriteOnly)) {
+        if (safe.write(bytes) != bytes.size() || !safe.commit())
+            throw IniWriteError(FFileName);
+        return;
+    }
+    QFile inPlace(FFileName);
+    if (!inPlace.exists() || !inPlace.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        inPlace.write(bytes) != bytes.size() || !inPlace.flush())
         throw IniWriteError(FFileName);
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
-#include <QStringList>
 #include <stdexcept>
+#include <vector>
 
 // Failure to write an ini file; the message is "Unable to write to <path>".
 class IniWriteError : public std::runtime_error {
@@ -14,9 +15,10 @@ public:
 
 // A settings file in the ini layout: "[section]" lines and "key=value" lines, section and key
 // names matched without regard to case. Opening never fails (a missing file reads as empty).
-// Every write updates the file at once, keeping every other line (foreign sections, keys,
-// comments) as it stands; new keys go after the last key of their section, a new section at the
-// end. Lines are written with CR LF.
+// Every write updates the file at once and changes only the value of the key written: every other
+// byte (foreign sections in any encoding, comments, line ends, even binary junk) stays exactly as
+// it was. New keys go after the last key of their section, a new section at the end; added lines
+// end with CR LF.
 class IniFile {
 public:
     explicit IniFile(const QString& fileName);
@@ -38,12 +40,21 @@ public:
     static int ParseInteger(const QString& text, bool* ok);
 
 private:
+    // One line of the file as bytes, and the line end that followed it ("\r\n", "\r", "\n" or
+    // none for a last line without one).
+    struct Line {
+        QByteArray Text;
+        QByteArray End;
+    };
+
     // Index of the section's header line, -1 when missing.
     int FindSection(const QString& section) const;
     // Index of the key's line in the section starting at header line `sectionLine`, -1 when missing.
     int FindKey(int sectionLine, const QString& key) const;
+    void Insert(int at, const QByteArray& text);
     void Save() const;
 
     QString FFileName;
-    QStringList FLines;
+    QByteArray FBom; // a UTF-8 byte-order mark in front of the first line, kept as it was
+    std::vector<Line> FLines;
 };
