@@ -30,7 +30,9 @@ LcdPanelLayout LcdPanelLayoutFor(MeterModel model) {
     LcdControlDesign hold = Label("lblHold", " H ", Tahoma(16), 51, 158);
     hold.Font.Inverse = true;
     set(C::lblHold, hold);
-    set(C::lblRel, Label("lblRel", "△", Tahoma(13), panelAB ? 193 : 213, 60));
+    // The relative sign stands clear of the widest second unit part, "AC+DC" (145 + 58 pixels in
+    // bold Tahoma 16), in every model.
+    set(C::lblRel, Label("lblRel", "△", Tahoma(13), 213, 60));
     set(C::lblSto, Label("lblSto", "STO", Tahoma(13), 21, 160, 0, 0, false));
     set(C::lblRelTime, Label("lblRelTime", "H 00:54", SevenSeg(13), 84, 159));
     set(C::lblloz, Label("lblloz", "LoZ", Tahoma(16), 51, 128));

@@ -1,7 +1,9 @@
 #include "ui/grids/TDBGridEh.h"
 
+#include "meter/records/LocaleFormats.h"
 #include "meter/records/RecordTable.h"
 #include "ui/grids/TGridTitleHeader.h"
+#include "ui/window/WindowFont.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
@@ -42,8 +44,7 @@ TDBGridEh::TDBGridEh(const QString& name, QWidget* parent)
     : QTableView(parent), FHeader(new TGridTitleHeader(this)), FFrozen(new QTableView(this)),
       FFrozenHeader(new TGridTitleHeader(FFrozen)) {
     setObjectName(name);
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPointSize(8);
+    const QFont f = WindowFont::WithPointSize(8);
     setFont(f);
     setHorizontalHeader(FHeader);
     SetUpView(this);
@@ -114,6 +115,8 @@ void TDBGridEh::SetDataSet(RecordTable* table, std::vector<GridColumn> columns) 
         const int w = FColumns[static_cast<size_t>(i)].Width;
         if (w > 0)
             setColumnWidth(i, w);
+        else if (IsDateTimeColumn(i))
+            setColumnWidth(i, DateTimeWidth());
         FFrozen->setColumnWidth(i, columnWidth(i));
         FFrozen->setColumnHidden(i, i >= FrozenCols);
     }
@@ -126,6 +129,29 @@ void TDBGridEh::SetDataSet(RecordTable* table, std::vector<GridColumn> columns) 
                     FTable->MoveTo(current.row());
             });
     UpdateFrozenGeometry();
+}
+
+bool TDBGridEh::IsDateTimeColumn(int column) const {
+    if (!FTable)
+        return false;
+    const int field = FTable->FieldIndex(FColumns[static_cast<size_t>(column)].FieldName);
+    return field >= 0 && FTable->Fields()[static_cast<size_t>(field)].Type == FieldType::DateTime;
+}
+
+int TDBGridEh::DateTimeWidth() const {
+    // The widest text a date and time can take in the user's formats: any day of two digits, every
+    // month (names differ in width), a morning and an evening hour.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    int widest = 0;
+    for (int month = 1; month <= 12; ++month)
+        for (int hour : {11, 23}) {
+            option.text = LocaleFormats::DateTimeText(QDate(2028, month, 28), QTime(hour, 58, 58));
+            widest = std::max(
+                widest, style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width());
+        }
+    return widest + 2 * (showGrid() ? 1 : 0) + 4;
 }
 
 void TDBGridEh::ShowCurrentRow(int row) {

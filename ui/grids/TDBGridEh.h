@@ -42,6 +42,9 @@ private:
     void UpdateFrozenGeometry();
     void ShowCurrentRow(int row);
     int FrozenWidth() const;
+    bool IsDateTimeColumn(int column) const;
+    // Wide enough for the text of any date and time in the user's formats.
+    int DateTimeWidth() const;
 
     RecordTable* FTable = nullptr;
     std::vector<GridColumn> FColumns;

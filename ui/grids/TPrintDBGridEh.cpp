@@ -4,6 +4,7 @@
 #include "meter/records/RecordTable.h"
 #include "ui/grids/TDBGridEh.h"
 #include "ui/grids/TGridTitleHeader.h"
+#include "ui/window/WindowFont.h"
 
 #include <QLocale>
 #include <QPainter>
@@ -52,8 +53,7 @@ int TPrintDBGridEh::PrintTo(QPrinter& printer, const Snapshot& s, const QDateTim
     QPainter p;
     if (!p.begin(&printer))
         return 0;
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSize(8);
+    const QFont font = WindowFont::WithPointSize(8);
     p.setFont(font);
     const QFontMetrics fm(font, &printer);
     const int lineH = fm.height() + fm.height() / 3;

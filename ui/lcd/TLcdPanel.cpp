@@ -3,6 +3,7 @@
 #include "ui/lcd/LcdFont.h"
 #include "ui/lcd/TBeeperSign.h"
 #include "ui/lcd/TLinearGauge.h"
+#include "ui/window/WindowFont.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -16,10 +17,7 @@ namespace {
 QFont FontOf(const LcdFontRole& role) {
     if (role.Family == LcdFontFamily::SevenSegment)
         return LcdFont::Make(role.PixelHeight, role.Bold);
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(role.PixelHeight);
-    f.setBold(role.Bold);
-    return f;
+    return WindowFont::WithPixelSize(role.PixelHeight, role.Bold);
 }
 
 // The red lightning bolt of the warning sign.
@@ -53,6 +51,21 @@ QPixmap ClampPicture(int w, int h) {
     p.drawArc(QRectF(w * 0.25, 1, w * 0.5, h - 2), 30 * 16, 300 * 16);
     p.drawLine(QPointF(0, h / 2.0), QPointF(w, h / 2.0));
     return pm;
+}
+
+// A value in a fixed box takes the designed character height, or the largest smaller one at which
+// the whole text fits the box: the box stays as placed and no segment is cut off.
+void FitToBox(QLabel* label, const LcdControlDesign& d) {
+    QFont font = label->font();
+    const QString text = label->text();
+    for (int px = d.Font.PixelHeight; px > 1; --px) {
+        font.setPixelSize(px);
+        const QFontMetrics fm(font);
+        if (fm.horizontalAdvance(text) <= d.Width && fm.height() <= d.Height)
+            break;
+    }
+    if (font != label->font())
+        label->setFont(font);
 }
 
 } // namespace
@@ -137,6 +150,8 @@ void TLcdPanel::Mirror() {
                 label->setText(s.Text);
                 if (d.Width == 0 || d.Height == 0)
                     label->adjustSize();
+                else if (d.Font.Family == LcdFontFamily::SevenSegment && !qobject_cast<TBeeperSign*>(label))
+                    FitToBox(label, d);
             }
         }
         if (w->pos() != QPoint(s.Left, s.Top))

@@ -1,5 +1,6 @@
 #include "ui/lcd/TLinearGauge.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -22,13 +23,80 @@ double TLinearGauge::ToX(double value, const QRectF& track) const {
     return track.left() + t * track.width();
 }
 
+QRectF TLinearGauge::Track() const {
+    const QRectF area = QRectF(rect()).adjusted(8, 2, -8, -2);
+    const double titleHeight = FSettings.AxisTitleVisible && !FSettings.AxisTitle.isEmpty() ? 12 : 0;
+    return QRectF(area.left(), area.top() + titleHeight + 2, area.width(), 10);
+}
+
+QFont TLinearGauge::LabelFont() const {
+    QFont small = font();
+    small.setPixelSize(9);
+    return small;
+}
+
+std::vector<int> TLinearGauge::LabelsThatFit(const std::vector<std::pair<double, double>>& spans,
+                                             double gap) {
+    const int n = static_cast<int>(spans.size());
+    if (n <= 1)
+        return n == 1 ? std::vector<int>{0} : std::vector<int>{};
+    auto apart = [&](int a, int b) {
+        return spans[static_cast<size_t>(b)].first >= spans[static_cast<size_t>(a)].second + gap;
+    };
+    for (int k = 1; k < n; ++k) {
+        std::vector<int> shown;
+        bool fits = true;
+        for (int i = 0; i < n && fits; i += k) {
+            fits = shown.empty() || apart(shown.back(), i);
+            shown.push_back(i);
+        }
+        if (!fits)
+            continue;
+        if (shown.back() != n - 1) {
+            if (shown.size() > 1 && !apart(shown.back(), n - 1))
+                shown.pop_back();
+            if (!apart(shown.back(), n - 1))
+                continue;
+            shown.push_back(n - 1);
+        }
+        return shown;
+    }
+    return {0};
+}
+
+std::vector<TLinearGauge::AxisLabel> TLinearGauge::AxisLabels() const {
+    const LcdGaugeState& s = FSettings;
+    const double span = s.AxisMaximum - s.AxisMinimum;
+    if (!(span > 0) || !(s.AxisIncrement > 0) || span / s.AxisIncrement > 200)
+        return {};
+    const QRectF track = Track();
+    const double axisY = track.bottom() + 7;
+    const QFontMetricsF fm(LabelFont());
+    const int steps = static_cast<int>(std::floor(span / s.AxisIncrement + 1e-9));
+    std::vector<AxisLabel> all;
+    std::vector<std::pair<double, double>> spans;
+    for (int i = 0; i <= steps; ++i) {
+        const double v = s.AxisMinimum + i * s.AxisIncrement;
+        const QString text = QString::number(v, 'g', 6);
+        const double w = std::ceil(fm.horizontalAdvance(text)) + 2;
+        // Centred under its tick, but never reaching past the gauge's edges.
+        const double left = std::clamp(ToX(v, track) - w / 2, 0.0, std::max(0.0, width() - w));
+        all.push_back({text, QRectF(left, axisY + 4, w, 11)});
+        spans.emplace_back(left, left + w);
+    }
+    std::vector<AxisLabel> shown;
+    for (int i : LabelsThatFit(spans, 3))
+        shown.push_back(all[static_cast<size_t>(i)]);
+    return shown;
+}
+
 void TLinearGauge::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const LcdGaugeState& s = FSettings;
     const QRectF area = QRectF(rect()).adjusted(8, 2, -8, -2);
     const double titleHeight = s.AxisTitleVisible && !s.AxisTitle.isEmpty() ? 12 : 0;
-    const QRectF track(area.left(), area.top() + titleHeight + 2, area.width(), 10);
+    const QRectF track = Track();
 
     // Bands: the green range band under the red reading band.
     p.setPen(Qt::NoPen);
@@ -53,11 +121,9 @@ void TLinearGauge::paintEvent(QPaintEvent*) {
     p.setBrush(Qt::black);
     p.drawPath(hand);
 
-    // Axis ticks and labels.
+    // Axis ticks at every step; labels where they fit.
     p.setPen(QPen(Qt::black, 1));
-    QFont small = font();
-    small.setPixelSize(9);
-    p.setFont(small);
+    p.setFont(LabelFont());
     const double span = s.AxisMaximum - s.AxisMinimum;
     const double axisY = track.bottom() + 7;
     p.drawLine(QPointF(track.left(), axisY), QPointF(track.right(), axisY));
@@ -67,15 +133,14 @@ void TLinearGauge::paintEvent(QPaintEvent*) {
             const double v = s.AxisMinimum + i * s.AxisIncrement;
             const double x = ToX(v, track);
             p.drawLine(QPointF(x, axisY), QPointF(x, axisY + 4));
-            const QString label = QString::number(v, 'g', 6);
-            const QRectF box(x - 30, axisY + 4, 60, 11);
-            p.drawText(box, Qt::AlignHCenter | Qt::AlignTop, label);
             if (s.MinorTicksVisible && i < steps)
                 for (int m = 1; m < 5; ++m) {
                     const double mx = ToX(v + m * s.AxisIncrement / 5, track);
                     p.drawLine(QPointF(mx, axisY), QPointF(mx, axisY + 2));
                 }
         }
+        for (const AxisLabel& label : AxisLabels())
+            p.drawText(label.Box, Qt::AlignHCenter | Qt::AlignTop, label.Text);
     }
     if (titleHeight > 0)
         p.drawText(QRectF(area.left(), area.top(), area.width(), titleHeight), Qt::AlignCenter, s.AxisTitle);

@@ -1,6 +1,7 @@
 #include "ui/lcd/TPulsePanel.h"
 
 #include "ui/lcd/LcdFont.h"
+#include "ui/window/WindowFont.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -22,9 +23,7 @@ TPulsePanel::TPulsePanel(QWidget* parent) : QWidget(parent) {
         const char* unit;
         QLabel** label;
     } rows[] = {{"FREQ", "lblFreq", "Hz", &lblFreq}, {"DUTY", "lblDuty", "%", &lblDuty}, {"WIDTH", "lblWidth", "ms", &lblWidth}};
-    QFont caption(QStringLiteral("Tahoma"));
-    caption.setPixelSize(16);
-    caption.setBold(true);
+    const QFont caption = WindowFont::WithPixelSize(16, true);
     int r = 0;
     for (const auto& row : rows) {
         auto* name = new QLabel(QString::fromLatin1(row.caption), this);

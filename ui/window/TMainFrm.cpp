@@ -12,6 +12,7 @@
 #include "ui/lcd/TPulsePanel.h"
 #include "ui/seams/MessageSeam.h"
 #include "ui/window/TCommandControls.h"
+#include "ui/window/WindowFont.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -49,9 +50,7 @@ TMainFrm::TMainFrm(const ModelProfile& profile, TDMFrm* DMFrm, TCP2110Options li
     : QMainWindow(parent), FCore(profile, nullptr) {
     setObjectName(QStringLiteral("MainFrm"));
     resize(1103, 572);
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPointSize(8);
-    setFont(f);
+    setFont(WindowFont::WithPointSize(8));
 
     BuildToolBar();
     auto* central = new QWidget(this);

@@ -311,7 +311,7 @@ TEST(LcdPanelDesign, ModelDifferences) {
         EXPECT_EQ((*ab)[C::lblMainUnitA].Left, 282);
         EXPECT_EQ((*ab)[C::lblMainUnitA].Top, 57);
         EXPECT_EQ((*ab)[C::lblMainValue].Left, 105);
-        EXPECT_EQ((*ab)[C::lblRel].Left, 193);
+        EXPECT_EQ((*ab)[C::lblRel].Left, 213) << "clear of \"AC+DC\" as in model C";
         EXPECT_TRUE((*ab)[C::lbltempC].Present);
         EXPECT_EQ((*ab)[C::lbltempC].Text, "°C");
         EXPECT_EQ((*ab)[C::lblTempF].Top, 118);

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -44,6 +45,39 @@ TEST(RecordGrid, TitlesWidthsAndFrozenColumnsOfTheMainGrid) {
     EXPECT_EQ(frozen->width(), grid.columnWidth(0) + grid.columnWidth(1));
     EXPECT_EQ(grid.font().pointSize(), 8);
 }
+
+// The DateTime column takes the width of its text at its default width, in any locale.
+class RecordGridDateTime : public ::testing::TestWithParam<const char*> {
+protected:
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+};
+
+TEST_P(RecordGridDateTime, ColumnIsWideEnoughForItsText) {
+    QLocale::setDefault(QLocale(QString::fromLatin1(GetParam())));
+    TDMFrm dm(true);
+    for (int month : {1, 5, 9, 12}) {
+        dm.cds560->Append();
+        dm.cds560->FieldByName("DateTime")
+            .SetAsDateTime(QDateTime(QDate(2015, month, 27), QTime(23, 51, 53)));
+        dm.cds_2->Append();
+        dm.cds_2->FieldByName("DateTime").SetAsDateTime(QDateTime(QDate(2015, month, 27), QTime(10, 51, 53)));
+    }
+    dm.cds560->Post();
+    dm.cds_2->Post();
+    for (auto [table, columns] :
+         {std::pair{dm.cds560, TDBGridEh::MainColumns()}, std::pair{dm.cds_2, TDBGridEh::PulseColumns()}}) {
+        TDBGridEh grid("grid");
+        grid.SetDataSet(table, columns);
+        grid.resize(900, 300);
+        grid.show();
+        // What the view itself needs to show every row's text uncut.
+        EXPECT_GE(grid.columnWidth(1), static_cast<QAbstractItemView&>(grid).sizeHintForColumn(1))
+            << table->Name().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, RecordGridDateTime,
+                         ::testing::Values("C", "en_US", "en_GB", "de_DE", "fi_FI", "zh_CN"));
 
 TEST(RecordGrid, ChoosingARowMakesItCurrentAndAppendsAreShown) {
     TDMFrm dm(true);
