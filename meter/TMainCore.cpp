@@ -12,8 +12,17 @@ TMainCore::TMainCore(const ModelProfile& profile, TDMFrm* DMFrm, QObject* parent
                  [this] { return PubShareInfo && PubShareInfo->FiSskipRepeat; }},
                 PointLabelLayoutFor(profile.Model)),
       FLiveDecoder(profile, {&FReceiver, &FReading, &FDisplay, &FLcdPanel, &FRanges, &Fcht2, &FWindow,
-                             nullptr, nullptr, &FRecorder}) {
+                             nullptr, nullptr, &FRecorder}),
+      FRecallDecoder(profile,
+                     {&FReceiver, &FReading, &FDisplay, &FLcdPanel, &FRanges, &Fcht2, nullptr, &FLiveDecoder,
+                      &ReadAllState}),
+      FReplies(this), FReplyDecoder(FReceiver, FReplies),
+      FStoredRecords(ReadBackVariantFor(profile.Model),
+                     {&FFrames, &profile.Frames, static_cast<LinkWriter*>(this), &FReading, &FReplies, &FPanels,
+                      &ReadAllState, [this] { return FIsPause; }}) {
     FReceiver.SetDecoders(this);
+    FRecallDecoder.Now = [this] { return Now(); };
+    FStoredRecords.Seams.PauseReceive = [this] { btnCurentDataClick(); };
     BindDataModule(DMFrm);
 }
 
@@ -24,6 +33,7 @@ void TMainCore::BindDataModule(TDMFrm* DMFrm) {
     RecordTable* cds_2 = DMFrm ? DMFrm->cds_2 : nullptr;
     FRecorder.BindTables(cds560, cds_2);
     FLiveDecoder.BindTables(cds560, cds_2);
+    FRecallDecoder.BindTables(cds560);
     if (DMFrm)
         FDMFrmDestroyed = connect(DMFrm, &QObject::destroyed, this, [this] { BindDataModule(nullptr); });
 }
@@ -78,6 +88,10 @@ void TMainCore::dxRibbon1TabChanged(int index) {
         break;
     case dxRibbon1Tab1:
         FCommands.FillFreqDutyFromReading();
+        break;
+    case dxtabReadDelete:
+        // The count query in one write, whatever the link state; its answer fills the count edit.
+        FStoredRecords.QueryCountInOneWrite();
         break;
     default:
         break;

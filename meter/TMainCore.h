@@ -14,6 +14,10 @@
 #include "meter/live/ReadingState.h"
 #include "meter/live/StatusPanels.h"
 #include "meter/live/WindowState.h"
+#include "meter/memory/MemoryReplies.h"
+#include "meter/memory/RecallDecoder.h"
+#include "meter/memory/ReplyDecoder.h"
+#include "meter/memory/StoredRecordCommands.h"
 #include "meter/records/TDMFrm.h"
 #include "meter/settings/TPubShareInfo.h"
 #include "models/ModelProfile.h"
@@ -80,10 +84,20 @@ public:
     // handler do nothing.
     void dxRibbon1TabChanged(int index);
 
+    // The meter's memory: recalled records, the replies to the count, memory-state and
+    // device-information queries, and the commands that read back and delete stored records.
+    RecallDecoder& Recall() { return FRecallDecoder; }
+    MemoryReplies& Replies() { return FReplies; }
+    StoredRecordCommands& StoredRecords() { return FStoredRecords; }
+    void DoReadIndex(int aValue) { FStoredRecords.DoReadIndex(aValue); }
+    // Set when the decoding of a recalled record has ended (also a failed one); Read-ALL takes it
+    // back and requests the next record.
+    bool ReadAllState = false;
+
 private:
     void AnalyseLiveFrame() override;
-    void AnalyseRecallFrame() override {}
-    void AnalyseReplyFrame() override {}
+    void AnalyseRecallFrame() override { FRecallDecoder.AnalyseRecallFrame(); }
+    void AnalyseReplyFrame() override { FReplyDecoder.AnalyseReplyFrame(); }
     bool Transmit(const uint8_t* Data, uint32_t BytesToWrite, uint32_t* BytesWrite) override;
 
     const ModelProfile& FProfile;
@@ -103,4 +117,8 @@ private:
     LiveRecorder FRecorder;
     LiveDecoder FLiveDecoder;
     MeterCommands FCommands{*this};
+    RecallDecoder FRecallDecoder;
+    MemoryReplies FReplies;
+    ReplyDecoder FReplyDecoder;
+    StoredRecordCommands FStoredRecords;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bridge/HidUart.h"
+#include "bridge/sim/SimHidUartControl.h"
 #include "bridge/sim/SimMeter.h"
 
 #include <array>
@@ -55,6 +56,12 @@ public:
     void AdvanceTime(uint32_t ms);
     void SetLiveInterval(uint32_t ms);
     uint32_t PendingBytes(const char* serial);
+    int32_t SetRecords(const char* serial, const SimHidUart_Record* records, uint32_t count);
+    uint32_t RecordCount(const char* serial);
+    int32_t SetMemoryState(const char* serial, int32_t code);
+    int32_t SetDeviceInfo(const char* serial, const char* text, int32_t id);
+    int32_t SetSilent(const char* serial, uint8_t commandCode, bool silent);
+    int32_t SetAutoSaveRunning(const char* serial, bool running);
 
     // The meter of a plugged device (null serial: the first), for tests linking the simulator
     // directly. Call only while no other thread uses the simulator.

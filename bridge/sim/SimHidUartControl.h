@@ -50,6 +50,38 @@ void SimHidUart_SetLiveInterval(uint32_t ms);
 // Bytes waiting on the device that a read would get now.
 uint32_t SimHidUart_PendingBytes(const char* serial);
 
+// A record stored in the meter's memory, as a read returns it.
+typedef struct SimHidUart_Record {
+    uint32_t PackedDateTime; // the meter's packed date and time; any 32 bits, also no calendar date
+    uint8_t Status1;         // status bytes; bit 0 of Status1: the aux value follows, bit 3: the bar value
+    uint8_t Status2;
+    uint8_t MeasureCode;
+    uint8_t RangeCode;
+    float MainValue;
+    uint8_t MainDisplay; // decimals in the high nibble, value state in the low (0x41: "OL", 4 decimals)
+    uint8_t MainUnit;
+    float AuxValue;
+    uint8_t AuxDisplay;
+    uint8_t AuxUnit;
+    float BarValue;
+} SimHidUart_Record;
+
+// Replaces the records stored in the meter (record 1 first; at most 65535). Returns 0, or -1.
+int32_t SimHidUart_SetRecords(const char* serial, const SimHidUart_Record* records, uint32_t count);
+// The number of records the meter stores now.
+uint32_t SimHidUart_RecordCount(const char* serial);
+// The memory state code the meter reports (0 "Free" ... 4, or any other byte); below 0: as the
+// meter is (1 while auto-save runs, else 0). Returns 0, or -1.
+int32_t SimHidUart_SetMemoryState(const char* serial, int32_t code);
+// The model text (up to 11 characters) and ID of the device-information reply; text null or
+// empty: "QV560" and the model letter. Returns 0, or -1.
+int32_t SimHidUart_SetDeviceInfo(const char* serial, const char* text, int32_t id);
+// silent 1: the meter neither obeys nor answers commands with this code; 0: it does again.
+int32_t SimHidUart_SetSilent(const char* serial, uint8_t commandCode, int32_t silent);
+// running 1: the meter reports auto-save as running (status flag, memory state) until stopped,
+// without storing; 0: auto-save stops. Returns 0, or -1.
+int32_t SimHidUart_SetAutoSaveRunning(const char* serial, int32_t running);
+
 #define SimHidUart_DefaultSerial "00427A1C"
 #define SimHidUart_DefaultPath "/dev/hidraw-sim0"
 

@@ -87,5 +87,21 @@ SIM_EXPORT void SimHidUart_SetConfigReadback(int32_t field, int64_t value) {
 SIM_EXPORT void SimHidUart_AdvanceTime(uint32_t ms) { SimBridge::Instance().AdvanceTime(ms); }
 SIM_EXPORT void SimHidUart_SetLiveInterval(uint32_t ms) { SimBridge::Instance().SetLiveInterval(ms); }
 SIM_EXPORT uint32_t SimHidUart_PendingBytes(const char* serial) { return SimBridge::Instance().PendingBytes(serial); }
+SIM_EXPORT int32_t SimHidUart_SetRecords(const char* serial, const SimHidUart_Record* records, uint32_t count) {
+    return SimBridge::Instance().SetRecords(serial, records, count);
+}
+SIM_EXPORT uint32_t SimHidUart_RecordCount(const char* serial) { return SimBridge::Instance().RecordCount(serial); }
+SIM_EXPORT int32_t SimHidUart_SetMemoryState(const char* serial, int32_t code) {
+    return SimBridge::Instance().SetMemoryState(serial, code);
+}
+SIM_EXPORT int32_t SimHidUart_SetDeviceInfo(const char* serial, const char* text, int32_t id) {
+    return SimBridge::Instance().SetDeviceInfo(serial, text, id);
+}
+SIM_EXPORT int32_t SimHidUart_SetSilent(const char* serial, uint8_t commandCode, int32_t silent) {
+    return SimBridge::Instance().SetSilent(serial, commandCode, silent != 0);
+}
+SIM_EXPORT int32_t SimHidUart_SetAutoSaveRunning(const char* serial, int32_t running) {
+    return SimBridge::Instance().SetAutoSaveRunning(serial, running != 0);
+}
 
 } // extern "C"

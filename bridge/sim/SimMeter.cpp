@@ -10,7 +10,6 @@ using namespace MeterProtocol;
 
 namespace {
 
-constexpr size_t MaxRecords = 9999;
 constexpr size_t MaxCommandLength = 32; // longer announced lengths are line noise
 
 double RoundTo(double value, int decimals) {
@@ -37,15 +36,16 @@ SimFrame::DateTime CivilOf(int64_t epochSeconds) {
 } // namespace
 
 SimMeter::SimMeter(char model, uint32_t deviceId, int64_t clockBase)
-    : FModel(model), FDeviceId(deviceId), FClockBase(clockBase) {
+    : FModel(model), FClockBase(clockBase), FMemory(model, deviceId) {
     // A few readings already stored, as a meter that has been in use.
     const int64_t stored[] = {-3 * 3600, -3 * 3600 + 60, -3 * 3600 + 120};
     for (int64_t offset : stored)
-        FRecords.push_back({SimFrame::Pack(CivilOf(FClockBase + offset)), ReadingBytes(Measure())});
+        FMemory.Store({SimFrame::Pack(CivilOf(FClockBase + offset)), ReadingBytes(Measure())});
 }
 
 void SimMeter::SetModel(char model) {
     FModel = model;
+    FMemory.SetModel(model);
     if (!SimFunctions::Find(FModel, FFunction))
         SelectFunction(mcVDC);
 }
@@ -124,11 +124,31 @@ void SimMeter::ResetModes() {
     FAggregate = agNone;
 }
 
+void SimMeter::SetAutoSaveRunning(bool running, uint64_t nowMs) {
+    FAutoSave = running;
+    if (!running)
+        return;
+    FAutoSaveStart = nowMs;
+    FAutoSaveNext = UINT64_MAX; // nothing falls due: no record is stored
+    FAutoSaveInterval = 0;
+    FAutoSaveDuration = UINT32_MAX;
+}
+
 void SimMeter::Obey(const uint8_t* frame, size_t size, uint64_t nowMs) {
     const uint8_t code = frame[4];
+    if (FSilent.test(code))
+        return;
     const uint8_t* p = frame + 5;
     const size_t n = size - 7; // parameter bytes
     const bool guarded = n == 1 && p[0] == CommandGuardByte;
+    SimMemory::Reply reply;
+    if (FMemory.Obey(code, p, n, FAutoSave, reply)) {
+        if (reply.IsFrame)
+            Send(reply.FrameCode, reply.Payload, nowMs);
+        else
+            Ack(reply.Ok ? AckOk : AckNo, nowMs);
+        return;
+    }
     bool ok = false;
     switch (code) {
     case ccFunction:
@@ -205,7 +225,7 @@ void SimMeter::Obey(const uint8_t* frame, size_t size, uint64_t nowMs) {
         }
         break;
     case ccSaveCurrent:
-        ok = guarded && !FAutoSave && FRecords.size() < MaxRecords;
+        ok = guarded && !FAutoSave && !FMemory.Full();
         if (ok)
             StoreReading(nowMs);
         break;
@@ -223,54 +243,6 @@ void SimMeter::Obey(const uint8_t* frame, size_t size, uint64_t nowMs) {
         ok = guarded;
         if (ok)
             FAutoSave = false;
-        break;
-    case ccReadIndex:
-        if (n == 2) {
-            const uint16_t index = SimFrame::Word(p);
-            if (index >= 1 && index <= FRecords.size()) {
-                const Record& r = FRecords[index - 1];
-                std::vector<uint8_t> payload;
-                SimFrame::PutLong(payload, r.Packed);
-                payload.insert(payload.end(), r.Reading.begin(), r.Reading.end());
-                Send(fcRecall, payload, nowMs);
-                return; // the record is the answer
-            }
-        }
-        break;
-    case ccDeleteIndex:
-        if (n == 2) {
-            const uint16_t index = SimFrame::Word(p);
-            ok = index >= 1 && index <= FRecords.size() && !FAutoSave;
-            if (ok)
-                FRecords.erase(FRecords.begin() + (index - 1));
-        }
-        break;
-    case ccDeleteAll:
-        ok = n == 2 && SimFrame::Word(p) == DeleteAllGuardWord && !FAutoSave;
-        if (ok)
-            FRecords.clear();
-        break;
-    case ccQueryCount:
-        if (guarded) {
-            std::vector<uint8_t> payload{ccQueryCount};
-            SimFrame::PutWord(payload, static_cast<uint16_t>(FRecords.size()));
-            Send(fcReply, payload, nowMs);
-            return;
-        }
-        break;
-    case ccMemoryState:
-        if (guarded) {
-            Send(fcReply, {ccMemoryState, uint8_t(FAutoSave ? msAutoSave : msFree)}, nowMs);
-            return;
-        }
-        break;
-    case ccDeviceInfo:
-        if (guarded) {
-            std::vector<uint8_t> payload{ccDeviceInfo, 'Q', 'V', '5', '6', '0', uint8_t(FModel), 0, 0, 0, 0, 0};
-            SimFrame::PutLong(payload, FDeviceId);
-            Send(fcReply, payload, nowMs);
-            return;
-        }
         break;
     case ccFreqDuty:
         if (FModel == 'C' && n == 8) {
@@ -429,9 +401,8 @@ std::vector<uint8_t> SimMeter::LiveFrame(uint64_t nowMs) {
 }
 
 void SimMeter::StoreReading(uint64_t nowMs) {
-    if (FRecords.size() >= MaxRecords)
-        return;
-    FRecords.push_back({SimFrame::Pack(Clock(nowMs)), ReadingBytes(Measure())});
+    if (!FMemory.Full())
+        FMemory.Store({SimFrame::Pack(Clock(nowMs)), ReadingBytes(Measure())});
 }
 
 uint64_t SimMeter::NextEventMs() const {

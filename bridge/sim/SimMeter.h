@@ -2,7 +2,9 @@
 
 #include "bridge/sim/SimFrame.h"
 #include "bridge/sim/SimFunctions.h"
+#include "bridge/sim/SimMemory.h"
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -19,10 +21,7 @@ public:
         uint64_t AtMs;
         std::vector<uint8_t> Frame;
     };
-    struct Record {
-        uint32_t Packed; // date and time
-        std::vector<uint8_t> Reading; // status bytes .. bar value, as in a recalled record
-    };
+    using Record = SimMemory::Record;
 
     SimMeter(char model, uint32_t deviceId, int64_t clockBase);
 
@@ -44,7 +43,12 @@ public:
     bool Streaming() const { return FStreaming; }
     uint8_t Function() const { return FFunction; }
     uint8_t RangeCode() const { return FRange; }
-    const std::vector<Record>& Records() const { return FRecords; }
+    const std::vector<Record>& Records() const { return FMemory.Records(); }
+    SimMemory& Memory() { return FMemory; }
+    // The meter neither obeys nor answers commands with this code while silent.
+    void SetSilent(uint8_t commandCode, bool silent) { FSilent.set(commandCode, silent); }
+    // Auto-save runs (as the meter reports it) without storing anything, until stopped.
+    void SetAutoSaveRunning(bool running, uint64_t nowMs);
     // The frame a live reading would carry now (advances the sample counter).
     std::vector<uint8_t> LiveFrame(uint64_t nowMs);
     SimFrame::DateTime Clock(uint64_t nowMs) const;
@@ -76,7 +80,6 @@ private:
     void ResetModes();
 
     char FModel;
-    uint32_t FDeviceId;
     int64_t FClockBase;
     int64_t FClockOffset = 0;
     std::vector<uint8_t> FInput; // command bytes not yet forming a frame
@@ -110,5 +113,6 @@ private:
     float FPulseFreq = 1000;
     float FPulseDuty = 50;
 
-    std::vector<Record> FRecords;
+    SimMemory FMemory;
+    std::bitset<256> FSilent;
 };

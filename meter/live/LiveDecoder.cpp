@@ -185,6 +185,13 @@ void LiveDecoder::BarGauge() {
         F.cht2->SetLeftAxisMinimum(ranges.FRangeMin);
         F.cht2->SetLeftAxisMaximum(ranges.FRangeMax);
     }
+    ShowGauge();
+}
+
+void LiveDecoder::ShowGauge() {
+    const FrameReceiver& rx = *F.Receiver;
+    const RangeInfo& ranges = *F.Ranges;
+    LcdPanelState& lcd = *F.Lcd;
     LcdGaugeState& g = lcd.Gauge;
     g.AxisIncrement = ranges.FIncrement;
     g.AxisMaximum = ranges.FRangeMax;

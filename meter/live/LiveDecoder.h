@@ -37,9 +37,13 @@ public:
 
     void AnalyseLiveFrame();
 
-private:
+    // Steps that recalled records share: the mode labels and the aggregate code from StatusFlags,
+    // and the gauge set from the range limits, FMainValue and FBarValue (cht1 shown).
     void ModeLabels();
     void Aggregate();
+    void ShowGauge();
+
+private:
     void NcvReading();
     void OrdinaryReading();
     void PulseOutputReading();

@@ -31,6 +31,13 @@ struct SimControls {
     decltype(&SimHidUart_AdvanceTime) AdvanceTime;
     decltype(&SimHidUart_PendingBytes) PendingBytes;
     decltype(&HidUart_GetUartConfig) GetUartConfig;
+    // The meter's memory and what it answers.
+    decltype(&SimHidUart_SetRecords) SetRecords;
+    decltype(&SimHidUart_RecordCount) RecordCount;
+    decltype(&SimHidUart_SetMemoryState) SetMemoryState;
+    decltype(&SimHidUart_SetDeviceInfo) SetDeviceInfo;
+    decltype(&SimHidUart_SetSilent) SetSilent;
+    decltype(&SimHidUart_SetAutoSaveRunning) SetAutoSaveRunning;
 
     static const char* LibraryPath() { return QV_SIM_DIR "/libSLABHIDtoUART.so"; }
 
@@ -66,6 +73,12 @@ private:
         bind(c.AdvanceTime, "SimHidUart_AdvanceTime");
         bind(c.PendingBytes, "SimHidUart_PendingBytes");
         bind(c.GetUartConfig, "HidUart_GetUartConfig");
+        bind(c.SetRecords, "SimHidUart_SetRecords");
+        bind(c.RecordCount, "SimHidUart_RecordCount");
+        bind(c.SetMemoryState, "SimHidUart_SetMemoryState");
+        bind(c.SetDeviceInfo, "SimHidUart_SetDeviceInfo");
+        bind(c.SetSilent, "SimHidUart_SetSilent");
+        bind(c.SetAutoSaveRunning, "SimHidUart_SetAutoSaveRunning");
         return c;
     }
 };

@@ -11,6 +11,8 @@
 #include "ui/lcd/TLcdPanel.h"
 #include "ui/lcd/TPulsePanel.h"
 #include "ui/seams/MessageSeam.h"
+#include "ui/ribbon/ReadDeleteTabControls.h"
+#include "ui/ribbon/StateTabLabels.h"
 #include "ui/window/TCommandControls.h"
 #include "ui/window/WindowFont.h"
 
@@ -67,6 +69,8 @@ TMainFrm::TMainFrm(const ModelProfile& profile, TDMFrm* DMFrm, TCP2110Options li
     BuildRecordGrids();
     BindLink(std::move(linkOptions));
     FCommandControls = new TCommandControls(*this, FCore, *dxRibbon1);
+    FReadDeleteTab = new ReadDeleteTabControls(FCore, *dxRibbon1, cxPageControl2, this);
+    FStateTabLabels = new StateTabLabels(*dxRibbon1, FCore.Replies(), this);
     // A data module that exists already is bound while the window is built, before FormCreate.
     if (DMFrm)
         BindDataModule(*DMFrm);

@@ -12,6 +12,8 @@
 #include <memory>
 
 class QLabel;
+class ReadDeleteTabControls;
+class StateTabLabels;
 class QListWidget;
 class RecordTable;
 class TLcdPanel;
@@ -90,6 +92,10 @@ public:
     TPubShareInfo* PubShareInfo() { return FCore.PubShareInfo.get(); }
     void btnParameterClick();
 
+    // The tab "  Read And Delete  " and the memory labels of the hidden state tab.
+    ReadDeleteTabControls& ReadDeleteTab() { return *FReadDeleteTab; }
+    StateTabLabels& StateLabels() { return *FStateTabLabels; }
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -131,4 +137,6 @@ private:
     TDBGridEh* DBGridEh2 = nullptr;
     TPrintDBGridEh* PrintDBGridEh1 = nullptr;
     TCommandControls* FCommandControls = nullptr;
+    ReadDeleteTabControls* FReadDeleteTab = nullptr;
+    StateTabLabels* FStateTabLabels = nullptr;
 };

@@ -1,0 +1,7 @@
+#include "meter/memory/MemoryReplies.h"
+
+int MemoryReplies::DataCount() const {
+    bool ok = false;
+    const int count = barEditDataCount.trimmed().toInt(&ok);
+    return ok ? count : 0;
+}

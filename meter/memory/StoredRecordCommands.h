@@ -1,0 +1,86 @@
+#pragma once
+
+#include "meter/commands/CommandSender.h"
+#include "meter/memory/ReadAllProgress.h"
+#include "models/ReadBackVariant.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class CommandFrames;
+class CommandFrameSet;
+class LinkWriter;
+class MemoryReplies;
+class StatusPanels;
+struct TReadingState;
+
+// The commands of the ribbon tab "  Read And Delete  " without their widgets: querying the record
+// count, reading one stored record or all of them (Read-ALL with its progress), deleting one or
+// all, and the two index edits' values with their key filter. What needs a widget (a message box,
+// the pause button, the grid page, the modal progress dialog) goes through Seams.
+class StoredRecordCommands : public QObject {
+    Q_OBJECT
+public:
+    struct Parts {
+        CommandFrames* Frames;
+        const CommandFrameSet* FrameSet;
+        LinkWriter* Link;
+        const TReadingState* Reading; // StatusFlags: auto-save running
+        MemoryReplies* Replies;       // the count edit barEditDataCount
+        StatusPanels* Panels;         // panel 2: the Read-ALL progress
+        bool* ReadAllState;
+        std::function<bool()> IsPaused; // FIsPause
+    };
+
+    struct SeamSet {
+        std::function<void()> PauseReceive;                  // "Pause Receive Data", as if clicked
+        std::function<void(const QString&)> ShowMessage;     // a plain message box
+        std::function<void(const QString&)> ShowInformation; // an information dialog, OK
+        std::function<void(const QString&)> ShowWarning;     // a warning dialog, OK
+        std::function<void()> ShowMainGridPage;              // page 0 of cxPageControl2
+        // Shows the progress dialog modally; true when it closed with Ok.
+        std::function<bool(ReadAllProgress&)> ShowProgress;
+    };
+
+    StoredRecordCommands(const ReadBackVariant& variant, const Parts& parts, QObject* parent = nullptr);
+
+    SeamSet Seams;
+
+    // The values of the edits cxEdtReadIndex and cxEdtDelIndex: their text, committed at every change.
+    QString cxEdtReadIndex = QStringLiteral("1");
+    QString cxEdtDelIndex = QStringLiteral("1");
+    void cxEdtReadIndexCurChange(const QString& text) { cxEdtReadIndex = text; }
+    void cxEdtDelIndexCurChange(const QString& text) { cxEdtDelIndex = text; }
+    // The key filter of both edits: Backspace, Escape and the digits pass; any other key becomes
+    // the null character, which discards it.
+    static void IndexKeyPress(QChar& Key);
+
+    void btnQueryDataCountClick();
+    void btnReadIndexClick();
+    void btnReadAllDataClick();
+    void btnDeleteIndexClick();
+    void btnDelAllDataClick();
+    // Entering the ribbon tab "  Read And Delete  ": the count query in one write.
+    void QueryCountInOneWrite();
+
+    // Requests stored record aValue (from 1); nothing for 0.
+    void DoReadIndex(int aValue);
+
+    // The progress of the Read-ALL that runs now (SetProgressFrm); null outside Read-ALL.
+    ReadAllProgress* SetProgressFrm() const { return FSetProgressFrm.get(); }
+
+    const ReadBackVariant& Variant() const { return FVariant; }
+
+private:
+    void Pause();
+    void Message(const QString& text);
+    // The index of an edit as entered; false (after the message) when it holds no whole number.
+    bool EnteredIndex(const QString& value, qint64& n);
+
+    ReadBackVariant FVariant;
+    Parts F;
+    CommandSender FSender;
+    std::unique_ptr<ReadAllProgress> FSetProgressFrm;
+};

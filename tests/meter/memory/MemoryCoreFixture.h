@@ -1,0 +1,69 @@
+#pragma once
+
+// Recalled-record and reply frames as the meter sends them, and a core whose link records every
+// write call: the frames of the meter's memory in, the requests out.
+
+#include "tests/meter/live/LiveCoreFixture.h"
+
+#include <vector>
+
+namespace memory {
+
+using Bytes = std::vector<uint8_t>;
+
+// A recalled record: the packed date and time (little-endian), then the reading as a live frame
+// carries it (status bytes, codes, values, optional aux and bar values).
+inline QByteArray RecallFrame(uint32_t packed, const live::Reading& r) {
+    QByteArray p;
+    for (int k = 0; k < 4; ++k)
+        p.append(static_cast<char>((packed >> (8 * k)) & 0xFF));
+    p.append(r.Payload());
+    return MeterFrame::Build(MeterFrame::fcRecall, p);
+}
+
+inline QByteArray ReplyFrame(const Bytes& payload) {
+    return MeterFrame::Build(MeterFrame::fcReply, QByteArray(reinterpret_cast<const char*>(payload.data()),
+                                                             qsizetype(payload.size())));
+}
+
+// 27 January 2015, 07:51:30 as the meter packs it (bytes 4F EC 33 7B).
+constexpr uint32_t kExampleDate = 0x7B33EC4F;
+
+// A core with a fixed PC clock and a link that records the bytes of every write call.
+class MemoryCore : public live::LiveCore {
+public:
+    explicit MemoryCore(MeterModel model) : LiveCore(model) {
+        core.LinkTransmit = [this](const uint8_t* data, uint32_t count, uint32_t* written) {
+            writes.emplace_back(data, data + count);
+            if (written)
+                *written = count;
+            return true;
+        };
+        core.LinkConnected = [] { return true; };
+        core.Now = [this] { return PcNow; };
+        auto& seams = core.StoredRecords().Seams;
+        seams.ShowMessage = [this](const QString& text) { messages << text; };
+        seams.ShowInformation = [this](const QString& text) { messages << "info: " + text; };
+        seams.ShowWarning = [this](const QString& text) { messages << "warning: " + text; };
+        seams.ShowMainGridPage = [this] { ++gridPageShown; };
+    }
+
+    void FeedRecall(uint32_t packed, const live::Reading& r) { FeedBytes(RecallFrame(packed, r)); }
+    void FeedReply(const Bytes& payload) { FeedBytes(ReplyFrame(payload)); }
+    void SetCount(int count) { FeedReply({0x11, uint8_t(count & 0xFF), uint8_t(count >> 8)}); }
+
+    // Every byte written, in order.
+    Bytes Written() const {
+        Bytes all;
+        for (const Bytes& w : writes)
+            all.insert(all.end(), w.begin(), w.end());
+        return all;
+    }
+
+    QDateTime PcNow{QDate(2024, 6, 1), QTime(10, 20, 30)};
+    std::vector<Bytes> writes;
+    QStringList messages;
+    int gridPageShown = 0;
+};
+
+} // namespace memory

@@ -1,0 +1,386 @@
+// The meter's memory end to end for each model: the simulated meter's stored records, the link, the
+// frame timer, the decoders and the tab "  Read And Delete  " with its progress dialog. Querying the
+// count, reading all records into the grid and the chart, deleting, a meter that stays silent,
+// Cancel half-way, auto-save running, the tab change and the replies of the hidden state tab.
+#include "meter/live/StatusPanels.h"
+#include "meter/records/RecordTable.h"
+#include "meter/records/TDMFrm.h"
+#include "meter/settings/TPubShareInfo.h"
+#include "models/ModelProfile.h"
+#include "tests/common/SimLink.h"
+#include "ui/dialogs/TSetProgressFrm.h"
+#include "ui/ribbon/ReadDeleteTabControls.h"
+#include "ui/ribbon/StateTabLabels.h"
+#include "ui/ribbon/TRibbonEdit.h"
+#include "ui/seams/MessageSeam.h"
+#include "ui/window/Program.h"
+#include "ui/window/TMainFrm.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <gmock/gmock.h>
+
+#include <cstring>
+
+using ::testing::ElementsAre;
+
+namespace {
+
+const MeterModel kModels[] = {MeterModel::A, MeterModel::B, MeterModel::C};
+
+char Letter(MeterModel m) {
+    return m == MeterModel::A ? 'A' : m == MeterModel::B ? 'B' : 'C';
+}
+std::string ModelParamName(const ::testing::TestParamInfo<MeterModel>& info) {
+    return {Letter(info.param)};
+}
+
+uint32_t Packed(int year, int month, int day, int hour, int minute, int second) {
+    return uint32_t(year - 2000) | uint32_t(month) << 6 | uint32_t(day) << 10 | uint32_t(hour) << 15 |
+           uint32_t(minute) << 20 | uint32_t(second) << 26;
+}
+
+// A V DC record of range 1 with three decimals.
+SimHidUart_Record VdcRecord(uint32_t packed, float value, uint8_t display = 0x30) {
+    SimHidUart_Record r{};
+    r.PackedDateTime = packed;
+    r.Status2 = 0x01; // auto range
+    r.MeasureCode = 2;
+    r.RangeCode = 1;
+    r.MainValue = value;
+    r.MainDisplay = display;
+    r.MainUnit = 0;
+    return r;
+}
+
+class ReadBackEndToEnd : public ::testing::TestWithParam<MeterModel> {
+protected:
+    void SetUp() override {
+        QLocale::setDefault(QLocale::c());
+        TPubShareInfo::SetDefaultProgramFolder(dir.path());
+        Sim.Reset(0);
+        Sim.SetModel(Letter(GetParam()));
+        MessageSeam::SetHandler(
+            [this](MessageSeam::Kind, const QString&, const QString& text, QMessageBox::StandardButtons) {
+                messages << text;
+                return QMessageBox::Ok;
+            });
+    }
+    void TearDown() override {
+        poller.stop();
+        program.reset();
+        MessageSeam::SetHandler(nullptr);
+        TPubShareInfo::SetDefaultProgramFolder(QString());
+        Sim.Reset(0);
+    }
+
+    // The three records of the check: an ordinary one, one whose date is no date, one "OL".
+    void StoreThreeRecords() {
+        const SimHidUart_Record records[] = {VdcRecord(Packed(2015, 1, 27, 7, 51, 30), 1.234f),
+                                             VdcRecord(0, 2.5f),
+                                             VdcRecord(Packed(2015, 1, 27, 7, 52, 0), 0, 0x41)};
+        ASSERT_EQ(Sim.SetRecords(nullptr, records, 3), 0);
+    }
+
+    void OpenAndConnect() {
+        TCP2110Options options;
+        options.DLLName = SimControls::LibraryPath();
+        options.WatchDevices = false;
+        program = std::make_unique<Program>(ProfileFor(GetParam()), options);
+        window = &program->MainFrm();
+        window->resize(1103, 700);
+        window->show();
+        Button("btnConn")->click();
+        ASSERT_TRUE(window->Link().Connected());
+        QObject::connect(&window->Core().Panels(), &StatusPanels::TextChanged,
+                         [this](int panel, const QString& t) {
+                             if (panel == 2)
+                                 panel2 << t;
+                         });
+    }
+
+    ReadDeleteTabControls& Controls() { return window->ReadDeleteTab(); }
+    QToolButton* Button(const char* name) { return window->findChild<QToolButton*>(name); }
+    QString Count() { return Controls().barEditDataCount->text(); }
+    RecordTable& Table() { return *window->DMFrm().cds560; }
+    int Rows() { return Table().RecordCount(); }
+    QString Cell(int row, const char* column) { return Table().DisplayText(row, Table().FieldIndex(column)); }
+    bool C() const { return GetParam() == MeterModel::C; }
+
+    bool QueryCount(const QString& expected) {
+        Controls().btnQueryDataCount->click();
+        return WaitUntil([&] { return Count() == expected; }, 3000);
+    }
+
+    // The record numbers of every read request the meter got, in order.
+    std::vector<int> ReadRequests() {
+        std::vector<uint8_t> w(Sim.Written(nullptr, nullptr, 0));
+        Sim.Written(nullptr, w.data(), uint32_t(w.size()));
+        std::vector<int> out;
+        for (size_t i = 0; i + 9 <= w.size(); ++i)
+            if (w[i] == 0xAB && w[i + 1] == 0xCD && w[i + 2] == 0x05 && w[i + 3] == 0 && w[i + 4] == 0x0E)
+                out.push_back(w[i + 5] | w[i + 6] << 8);
+        return out;
+    }
+
+    // Runs step every 20 ms, also inside the modal progress dialog and the waits, until it
+    // returns true.
+    void Poll(std::function<bool(TSetProgressFrm*)> step) {
+        poller.disconnect();
+        poller.setInterval(20);
+        QObject::connect(&poller, &QTimer::timeout, [this, step] {
+            auto* dialog = qobject_cast<TSetProgressFrm*>(QApplication::activeModalWidget());
+            if (step(dialog))
+                poller.stop();
+        });
+        poller.start();
+    }
+
+    void Shot(QWidget* w, const char* what) {
+        w->grab().save(QDir::temp().filePath(
+            QStringLiteral("qv560%1_%2.png").arg(QChar(Letter(GetParam()) + 32), what)));
+    }
+
+    SimControls& Sim = SimControls::Get();
+    QTemporaryDir dir;
+    std::unique_ptr<Program> program;
+    TMainFrm* window = nullptr;
+    QStringList messages;
+    QStringList panel2;
+    QTimer poller;
+};
+
+TEST_P(ReadBackEndToEnd, QueryShowsTheMetersCountAndADeleteChangesIt) {
+    StoreThreeRecords();
+    OpenAndConnect();
+    window->Ribbon().setCurrentIndex(4);
+    ASSERT_TRUE(QueryCount("3"));
+    Shot(window, "read_delete_tab");
+
+    Controls().cxEdtDelIndex->setText("2");
+    Controls().btnDeleteIndex->click();
+    ASSERT_TRUE(WaitUntil([&] { return Count() == "2"; }, 3000));
+    EXPECT_EQ(Sim.RecordCount(nullptr), 2u);
+
+    Controls().cxEdtDelIndex->setText("3");
+    Controls().btnDeleteIndex->click();
+    EXPECT_EQ(messages, QStringList({"Record the number can not be larger than the total record!"}));
+
+    Controls().btnDelAllData->click();
+    ASSERT_TRUE(WaitUntil([&] { return Count() == "0"; }, 3000));
+    EXPECT_EQ(Sim.RecordCount(nullptr), 0u);
+    EXPECT_FALSE(window->Core().FIsPause) << "deleting leaves the stream running";
+}
+
+TEST_P(ReadBackEndToEnd, ReadAllBringsEveryRecordIntoTheGridAndTheChart) {
+    StoreThreeRecords();
+    OpenAndConnect();
+    window->Ribbon().setCurrentIndex(4);
+    ASSERT_TRUE(QueryCount("3"));
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    bool shot = false;
+    Poll([&](TSetProgressFrm* dialog) {
+        if (!dialog)
+            return false;
+        if (!shot) {
+            Shot(dialog, "progress");
+            shot = true;
+            EXPECT_FALSE(dialog->windowFlags() & Qt::WindowTitleHint);
+            EXPECT_EQ(dialog->btn2->isVisible(), !C());
+        }
+        if (C())
+            return false; // it closes itself
+        ReadAllProgress* progress = window->Core().StoredRecords().SetProgressFrm();
+        if (Rows() < 3 || !progress || progress->tmr1.isActive())
+            return false;
+        dialog->btn2->click(); // OK: the dialog waited for the user
+        return true;
+    });
+    Controls().btnReadAllData->click();
+    poller.stop();
+    EXPECT_TRUE(shot);
+    Shot(window, "after_read_all");
+
+    EXPECT_THAT(ReadRequests(), ElementsAre(1, 2, 3));
+    EXPECT_TRUE(window->Core().FIsPause) << "the stream stays paused";
+    EXPECT_EQ(window->Core().StoredRecords().SetProgressFrm(), nullptr);
+    EXPECT_EQ(window->Core().Panels().Text(2), "");
+    if (C()) {
+        EXPECT_EQ(messages, QStringList({"Recall data has been completed."}));
+        EXPECT_EQ(panel2, QStringList({"Read Index:2", "Read Index:3", ""}));
+        ASSERT_EQ(Rows(), 2) << "the record whose date is no date is left out";
+        EXPECT_EQ(Cell(0, "mainValue"), "1.234");
+        EXPECT_EQ(Cell(1, "mainValue"), "OL");
+        EXPECT_EQ(Table().DateTimeAt(0, Table().FieldIndex("DateTime")),
+                  QDateTime(QDate(2015, 1, 27), QTime(7, 51, 30)));
+        EXPECT_EQ(Table().DateTimeAt(1, Table().FieldIndex("DateTime")),
+                  QDateTime(QDate(2015, 1, 27), QTime(7, 52, 0)));
+        for (int row = 0; row < 2; ++row)
+            EXPECT_EQ(Cell(row, "remark"), "Recall");
+        EXPECT_EQ(window->findChild<QStackedWidget*>("cxPageControl2")->currentIndex(), 0);
+    } else {
+        EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+        ASSERT_EQ(Rows(), 3) << "no record carries a date to fail";
+        EXPECT_EQ(Cell(0, "mainValue"), "1.234");
+        EXPECT_EQ(Cell(1, "mainValue"), "2.500");
+        EXPECT_EQ(Cell(2, "mainValue"), "OL");
+        for (int row = 0; row < 3; ++row) {
+            EXPECT_EQ(Cell(row, "remark"), "*");
+            const QDateTime when = Table().DateTimeAt(row, Table().FieldIndex("DateTime"));
+            EXPECT_GE(when, before) << "the PC's time";
+            EXPECT_LE(when, QDateTime::currentDateTime());
+        }
+    }
+    EXPECT_EQ(window->Core().cht2().Series().Count(), Rows());
+    EXPECT_EQ(window->Core().cht2().Series().Point(Rows() - 1).Y, 0) << "OL is plotted at 0";
+}
+
+TEST_P(ReadBackEndToEnd, ASilentMeter) {
+    StoreThreeRecords();
+    OpenAndConnect();
+    ASSERT_TRUE(QueryCount("3"));
+    Sim.SetSilent(nullptr, 0x0E, 1);
+    QElapsedTimer clock;
+    Poll([&](TSetProgressFrm* dialog) {
+        if (!dialog)
+            return false;
+        if (!clock.isValid())
+            clock.start();
+        // QV560C gives up after about 9 s; the others wait for the user.
+        const bool over = C() ? !messages.isEmpty() : clock.elapsed() > 1500;
+        if (over)
+            dialog->btn1->click(); // Cancel
+        return over;
+    });
+    Controls().btnReadAllData->click();
+    if (GetParam() == MeterModel::C) {
+        EXPECT_EQ(messages, QStringList({"Failed to read data."}));
+        EXPECT_THAT(ReadRequests(), ElementsAre(1, 1, 1, 1)) << "at ticks 0, 100, 200 and 300";
+    } else {
+        EXPECT_TRUE(messages.isEmpty());
+        if (GetParam() == MeterModel::A)
+            EXPECT_THAT(ReadRequests(), ElementsAre(1, 2)) << "the first tick does not wait";
+        else
+            EXPECT_THAT(ReadRequests(), ElementsAre(1));
+    }
+    EXPECT_EQ(Rows(), 0);
+    EXPECT_EQ(window->Core().StoredRecords().SetProgressFrm(), nullptr);
+    EXPECT_EQ(window->Core().Panels().Text(2), "");
+}
+
+TEST_P(ReadBackEndToEnd, CancelHalfWayKeepsWhatWasRead) {
+    std::vector<SimHidUart_Record> records;
+    for (int i = 1; i <= 40; ++i)
+        records.push_back(VdcRecord(Packed(2024, 3, 1, 12, 0, i), float(i)));
+    ASSERT_EQ(Sim.SetRecords(nullptr, records.data(), uint32_t(records.size())), 0);
+    OpenAndConnect();
+    ASSERT_TRUE(QueryCount("40"));
+    Poll([&](TSetProgressFrm* dialog) {
+        if (!dialog || window->Core().Panels().Text(2) != "Read Index:10")
+            return false;
+        dialog->btn1->click();
+        return true;
+    });
+    Controls().btnReadAllData->click();
+    WaitUntil([] { return false; }, 300); // an answer still on its way is appended after the close
+
+    EXPECT_TRUE(messages.isEmpty()) << "no completion message";
+    EXPECT_EQ(window->Core().StoredRecords().SetProgressFrm(), nullptr);
+    EXPECT_EQ(window->Core().Panels().Text(2), "");
+    EXPECT_GE(Rows(), 9);
+    EXPECT_LT(Rows(), 40);
+    for (int row = 0; row < Rows(); ++row)
+        EXPECT_EQ(Cell(row, "mainValue"), QString::number(row + 1) + ".000") << "each once, in order";
+}
+
+TEST_P(ReadBackEndToEnd, ReadAllIsRefusedWhileTheMeterSavesByItself) {
+    StoreThreeRecords();
+    OpenAndConnect();
+    ASSERT_TRUE(QueryCount("3"));
+    Sim.SetAutoSaveRunning(nullptr, 1);
+    Sim.AdvanceTime(400);
+    ASSERT_TRUE(WaitUntil([&] { return window->Core().Reading().Flag(sfAutoStore); }, 3000));
+    Controls().btnReadAllData->click();
+    EXPECT_EQ(messages, QStringList({"First Exit Auto Store Mode,Please!"}));
+    EXPECT_TRUE(ReadRequests().empty());
+    EXPECT_TRUE(window->Core().FIsPause);
+}
+
+TEST_P(ReadBackEndToEnd, ReadOneRecordAndItsChecks) {
+    StoreThreeRecords();
+    OpenAndConnect();
+    Controls().btnReadIndex->click();
+    EXPECT_EQ(messages, QStringList({"Please Query Data Count First!"}));
+    ASSERT_TRUE(QueryCount("3"));
+
+    // The key filter: digits pass, letters and Enter do not.
+    QLineEdit* edit = Controls().cxEdtReadIndex;
+    edit->setText("");
+    for (QChar c : QStringLiteral("3a\r")) {
+        QKeyEvent press(QEvent::KeyPress, c == '\r' ? Qt::Key_Return : 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(edit, &press);
+    }
+    EXPECT_EQ(edit->text(), "3");
+    Controls().btnReadIndex->click();
+    ASSERT_TRUE(WaitUntil([&] { return Rows() == 1; }, 3000));
+    EXPECT_EQ(Cell(0, "mainValue"), "OL");
+    EXPECT_TRUE(window->Core().FIsPause);
+
+    messages.clear();
+    edit->setText("");
+    Controls().btnReadIndex->click();
+    EXPECT_EQ(messages, QStringList({"Please enter a number, press the Enter key to confirm!"}));
+    edit->setText("0");
+    Controls().btnReadIndex->click();
+    EXPECT_THAT(ReadRequests(), ElementsAre(3)) << "record 0 is not requested";
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, ReadBackEndToEnd, ::testing::ValuesIn(kModels), ModelParamName);
+
+// ---------------------------------------------------------------------------------------------
+
+class ReadBackWindow : public ReadBackEndToEnd {};
+
+TEST_P(ReadBackWindow, EnteringTheTabQueriesTheCountInQV560COnly) {
+    StoreThreeRecords();
+    OpenAndConnect();
+    Sim.ClearWritten(nullptr);
+    window->Ribbon().setCurrentIndex(4);
+    window->Ribbon().setCurrentIndex(0);
+    window->Ribbon().setCurrentIndex(4);
+    std::vector<uint32_t> calls(Sim.WriteCalls(nullptr, nullptr, 0));
+    Sim.WriteCalls(nullptr, calls.data(), uint32_t(calls.size()));
+    if (!C()) {
+        EXPECT_TRUE(calls.empty());
+        return;
+    }
+    EXPECT_THAT(calls, ElementsAre(8u, 8u)) << "one write per entry, none when the tab is left";
+    ASSERT_TRUE(WaitUntil([&] { return Count() == "3"; }, 3000));
+}
+
+TEST_P(ReadBackWindow, TheStateTabShowsMemoryStateModelAndId) {
+    OpenAndConnect();
+    Sim.SetDeviceInfo(nullptr, "QV560X", 7);
+    Sim.SetAutoSaveRunning(nullptr, 1);
+    const uint8_t memoryState[] = {0xAB, 0xCD, 0x04, 0x00, 0x12, 0x5A, 0x70, 0x00};
+    const uint8_t deviceInfo[] = {0xAB, 0xCD, 0x04, 0x00, 0x16, 0x5A, 0x74, 0x00};
+    ASSERT_TRUE(window->Link().Transmit(memoryState, 8, nullptr));
+    ASSERT_TRUE(window->Link().Transmit(deviceInfo, 8, nullptr));
+    StateTabLabels& c = window->StateLabels();
+    ASSERT_TRUE(WaitUntil([&] { return c.lblID->text() == "ID:    7"; }, 3000));
+    EXPECT_EQ(c.dxlblState->text(), "Auto Save");
+    EXPECT_EQ(c.lblModel->text(), "Model: QV560X");
+    EXPECT_FALSE(window->Ribbon().isTabVisible(5)) << "the tab stays hidden";
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, ReadBackWindow, ::testing::ValuesIn(kModels), ModelParamName);
+
+} // namespace

@@ -1,0 +1,130 @@
+#include "ui/ribbon/ReadDeleteTabControls.h"
+
+#include "meter/TMainCore.h"
+#include "ui/dialogs/TSetProgressFrm.h"
+#include "ui/ribbon/RibbonItems.h"
+#include "ui/ribbon/TRibbonEdit.h"
+#include "ui/seams/MessageSeam.h"
+
+#include <QGroupBox>
+#include <QMainWindow>
+#include <QStackedWidget>
+#include <QToolButton>
+
+namespace {
+
+// The key filter of both index edits: Backspace, Escape and the digits pass.
+QChar IndexKey(QChar key) {
+    StoredRecordCommands::IndexKeyPress(key);
+    return key;
+}
+
+} // namespace
+
+ReadDeleteTabControls::ReadDeleteTabControls(TMainCore& core, TRibbon& ribbon, QStackedWidget* cxPageControl2,
+                                             QMainWindow* window)
+    : QObject(window), FCore(core), FWindow(window) {
+    setObjectName(QStringLiteral("ReadDeleteTabControls"));
+    QGroupBox* read = RibbonItems::Bar(ribbon, QStringLiteral("dxbarReadDelte"));
+    QGroupBox* del = RibbonItems::Bar(ribbon, QStringLiteral("barDelete_Data"));
+    if (!read || !del)
+        return;
+    const StoredRecordCommands& commands = core.StoredRecords();
+
+    QWidget* edits = RibbonItems::AddColumn(read);
+    cxEdtReadIndex =
+        RibbonItems::AddEditItem(edits, QStringLiteral("cxEdtReadIndex"), QStringLiteral("Read Index"));
+    barEditDataCount =
+        RibbonItems::AddEditItem(edits, QStringLiteral("barEditDataCount"), QStringLiteral("Count:"));
+    barEditDataCount->setEnabled(false); // shows the meter's count; nobody types in it
+    btnReadIndex = RibbonItems::AddLargeButton(read, QStringLiteral("btnReadIndex"),
+                                               QStringLiteral("Read Data in Index "), QStyle::SP_ArrowDown);
+    btnQueryDataCount =
+        RibbonItems::AddLargeButton(read, QStringLiteral("btnQueryDataCount"),
+                                    QStringLiteral("Query Data Count"), QStyle::SP_BrowserReload);
+    btnReadAllData =
+        RibbonItems::AddLargeButton(read, QStringLiteral("btnReadAllData"), QStringLiteral("Read ALL Data"),
+                                    QStyle::SP_FileDialogListView);
+
+    cxEdtDelIndex = RibbonItems::AddEditItem(RibbonItems::AddColumn(del), QStringLiteral("cxEdtDelIndex"),
+                                             QStringLiteral("Delete Index"));
+    btnDeleteIndex =
+        RibbonItems::AddLargeButton(del, QStringLiteral("btnDeleteIndex"),
+                                    QStringLiteral("Delete Data Index Of Device"), QStyle::SP_TrashIcon);
+    btnDelAllData = RibbonItems::AddLargeButton(del, QStringLiteral("btnDelAllData"),
+                                                QStringLiteral("Delete All Data Of Device"),
+                                                QStyle::SP_DialogDiscardButton);
+
+    for (TRibbonEdit* e : {cxEdtReadIndex, cxEdtDelIndex}) {
+        e->setToolTip(QStringLiteral("valid Data Of Key Enter"));
+        e->KeyPress = IndexKey;
+    }
+    cxEdtReadIndex->setText(commands.cxEdtReadIndex);
+    cxEdtDelIndex->setText(commands.cxEdtDelIndex);
+    connect(cxEdtReadIndex, &QLineEdit::textChanged, this, &ReadDeleteTabControls::cxEdtReadIndexCurChange);
+    connect(cxEdtDelIndex, &QLineEdit::textChanged, this, &ReadDeleteTabControls::cxEdtDelIndexCurChange);
+    connect(btnReadIndex, &QToolButton::clicked, this, &ReadDeleteTabControls::btnReadIndexClick);
+    connect(btnQueryDataCount, &QToolButton::clicked, this, &ReadDeleteTabControls::btnQueryDataCountClick);
+    connect(btnReadAllData, &QToolButton::clicked, this, &ReadDeleteTabControls::btnReadAllDataClick);
+    connect(btnDeleteIndex, &QToolButton::clicked, this, &ReadDeleteTabControls::btnDeleteIndexClick);
+    connect(btnDelAllData, &QToolButton::clicked, this, &ReadDeleteTabControls::btnDelAllDataClick);
+
+    BindSeams(cxPageControl2);
+    connect(&core.Replies(), &MemoryReplies::Changed, this, &ReadDeleteTabControls::MirrorCount);
+    MirrorCount();
+}
+
+void ReadDeleteTabControls::BindSeams(QStackedWidget* cxPageControl2) {
+    StoredRecordCommands::SeamSet& s = FCore.StoredRecords().Seams;
+    QMainWindow* window = FWindow;
+    // As if "Pause Receive Data" were clicked, so that whatever that button does happens.
+    s.PauseReceive = [this, window] {
+        if (auto* b = window->findChild<QToolButton*>(QStringLiteral("btnCurentData")))
+            b->click();
+        else
+            FCore.btnCurentDataClick();
+    };
+    s.ShowMessage = [window](const QString& text) { MessageSeam::ShowMessage(text, window); };
+    s.ShowInformation = [window](const QString& text) {
+        MessageSeam::MessageDlg(text, MessageSeam::Kind::Information, QMessageBox::Ok, window);
+    };
+    s.ShowWarning = [window](const QString& text) {
+        MessageSeam::MessageDlg(text, MessageSeam::Kind::Warning, QMessageBox::Ok, window);
+    };
+    s.ShowMainGridPage = [cxPageControl2] {
+        if (cxPageControl2)
+            cxPageControl2->setCurrentIndex(0);
+    };
+    s.ShowProgress = [window](ReadAllProgress& progress) {
+        TSetProgressFrm SetProgressFrm(progress, window);
+        return SetProgressFrm.exec() == QDialog::Accepted;
+    };
+}
+
+void ReadDeleteTabControls::MirrorCount() {
+    barEditDataCount->setText(FCore.Replies().barEditDataCount);
+}
+
+void ReadDeleteTabControls::cxEdtReadIndexCurChange() {
+    FCore.StoredRecords().cxEdtReadIndexCurChange(cxEdtReadIndex->text());
+}
+
+void ReadDeleteTabControls::cxEdtDelIndexCurChange() {
+    FCore.StoredRecords().cxEdtDelIndexCurChange(cxEdtDelIndex->text());
+}
+
+void ReadDeleteTabControls::btnQueryDataCountClick() {
+    FCore.StoredRecords().btnQueryDataCountClick();
+}
+void ReadDeleteTabControls::btnReadIndexClick() {
+    FCore.StoredRecords().btnReadIndexClick();
+}
+void ReadDeleteTabControls::btnReadAllDataClick() {
+    FCore.StoredRecords().btnReadAllDataClick();
+}
+void ReadDeleteTabControls::btnDeleteIndexClick() {
+    FCore.StoredRecords().btnDeleteIndexClick();
+}
+void ReadDeleteTabControls::btnDelAllDataClick() {
+    FCore.StoredRecords().btnDelAllDataClick();
+}
