@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -132,14 +133,21 @@ protected:
     }
 
     // Runs step every 20 ms, also inside the modal progress dialog and the waits, until it
-    // returns true.
+    // returns true. A dialog still open after a minute is cancelled, so that a fault fails the
+    // test instead of hanging it.
     void Poll(std::function<bool(TSetProgressFrm*)> step) {
         poller.disconnect();
         poller.setInterval(20);
+        pollClock.start();
         QObject::connect(&poller, &QTimer::timeout, [this, step] {
             auto* dialog = qobject_cast<TSetProgressFrm*>(QApplication::activeModalWidget());
-            if (step(dialog))
+            if (dialog && pollClock.elapsed() > 60000) {
+                ADD_FAILURE() << "the progress dialog is still open";
+                dialog->reject();
                 poller.stop();
+            } else if (step(dialog)) {
+                poller.stop();
+            }
         });
         poller.start();
     }
@@ -156,6 +164,7 @@ protected:
     QStringList messages;
     QStringList panel2;
     QTimer poller;
+    QElapsedTimer pollClock;
 };
 
 TEST_P(ReadBackEndToEnd, QueryShowsTheMetersCountAndADeleteChangesIt) {
@@ -207,6 +216,7 @@ TEST_P(ReadBackEndToEnd, ReadAllBringsEveryRecordIntoTheGridAndTheChart) {
     Controls().btnReadAllData->click();
     poller.stop();
     EXPECT_TRUE(shot);
+    WaitUntil([] { return false; }, 200); // the chart catches up at its own pace
     Shot(window, "after_read_all");
 
     EXPECT_THAT(ReadRequests(), ElementsAre(1, 2, 3));
