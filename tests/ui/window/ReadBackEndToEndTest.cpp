@@ -380,10 +380,8 @@ TEST_P(ReadBackWindow, TheStateTabShowsMemoryStateModelAndId) {
     OpenAndConnect();
     Sim.SetDeviceInfo(nullptr, "QV560X", 7);
     Sim.SetAutoSaveRunning(nullptr, 1);
-    const uint8_t memoryState[] = {0xAB, 0xCD, 0x04, 0x00, 0x12, 0x5A, 0x70, 0x00};
-    const uint8_t deviceInfo[] = {0xAB, 0xCD, 0x04, 0x00, 0x16, 0x5A, 0x74, 0x00};
-    ASSERT_TRUE(window->Link().Transmit(memoryState, 8, nullptr));
-    ASSERT_TRUE(window->Link().Transmit(deviceInfo, 8, nullptr));
+    Button("dxbtnMemory")->click();
+    Button("dxBarLargeButton2")->click();
     StateTabLabels& c = window->StateLabels();
     ASSERT_TRUE(WaitUntil([&] { return c.lblID->text() == "ID:    7"; }, 3000));
     EXPECT_EQ(c.dxlblState->text(), "Auto Save");
