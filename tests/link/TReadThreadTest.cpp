@@ -23,6 +23,14 @@ protected:
     void Queue(const Bytes& bytes) { ASSERT_EQ(Sim.QueueBytes(nullptr, bytes.data(), uint32_t(bytes.size())), 0); }
     // Lets the reader poll a while with the main thread serving hand-overs.
     void Idle(int ms) { WaitUntil([] { return false; }, ms); }
+    // Makes every later read fail, and returns once a read has begun under the fault: a read that
+    // began before it (and may be waiting for bytes) has then ended, so what is queued next meets
+    // the fault whatever the machine's load.
+    void SetReadFault(int32_t status, int32_t count) {
+        Sim.SetFault("HidUart_Read", status, -1, count);
+        const uint32_t before = Sim.CallCount("HidUart_Read");
+        ASSERT_TRUE(WaitUntil([&] { return Sim.CallCount("HidUart_Read") > before; }));
+    }
 };
 
 // The reader waits with a block while the main thread is busy elsewhere.
@@ -34,9 +42,9 @@ void WaitForPendingHandOver(TCP2110& link) {
 
 TEST_F(TReadThreadTest, NoDataNoEvent) {
     Connect();
-    Idle(100);
+    ASSERT_TRUE(WaitUntil([&] { return Sim.CallCount("HidUart_Read") > 3; })); // several empty polls
+    Idle(20);
     EXPECT_TRUE(Blocks.empty());
-    EXPECT_GT(Sim.CallCount("HidUart_Read"), 3u);
 }
 
 TEST_F(TReadThreadTest, BlocksArriveInOrderAtMost2048Bytes) {
@@ -54,7 +62,7 @@ TEST_F(TReadThreadTest, TimedOutReadsDeliverWhatArrived) {
     Connect();
     // Every read times out after at most 10 bytes (a read with nothing there times out empty), so
     // the outcome does not depend on when the reader polls.
-    Sim.SetFault("HidUart_Read", HID_UART_READ_TIMED_OUT, -1, 10);
+    SetReadFault(HID_UART_READ_TIMED_OUT, 10);
     Queue(Bytes(25, 0x42));
     ASSERT_TRUE(WaitUntil([&] { return Received.size() == 25; }));
     EXPECT_EQ(Blocks, (std::vector<uint32_t>{10u, 10u, 5u}));
@@ -62,14 +70,15 @@ TEST_F(TReadThreadTest, TimedOutReadsDeliverWhatArrived) {
 
 TEST_F(TReadThreadTest, FailingOrEmptyReadsDeliverNothing) {
     Connect();
-    Sim.SetFault("HidUart_Read", HID_UART_READ_TIMED_OUT, -1, 0); // 0x12 with no bytes
+    SetReadFault(HID_UART_READ_TIMED_OUT, 0); // 0x12 with no bytes
     Queue(Bytes(8, 1));
     Idle(60);
     EXPECT_TRUE(Blocks.empty());
-    Sim.SetFault("HidUart_Read", HID_UART_READ_ERROR, -1, 3); // bytes taken, but the read failed
-    Idle(60);
+    SetReadFault(HID_UART_READ_ERROR, 3); // bytes taken, but the read failed
+    const uint32_t reads = Sim.CallCount("HidUart_Read");
+    ASSERT_TRUE(WaitUntil([&] { return Sim.CallCount("HidUart_Read") >= reads + 3; })); // all 8 taken
     EXPECT_TRUE(Blocks.empty());
-    Sim.SetFault("HidUart_Read", HID_UART_DEVICE_IO_FAILED, -1, -1);
+    SetReadFault(HID_UART_DEVICE_IO_FAILED, -1);
     Queue(Bytes(4, 2));
     Idle(60);
     EXPECT_TRUE(Blocks.empty());
