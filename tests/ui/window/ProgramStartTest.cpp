@@ -7,6 +7,7 @@
 #include "tests/common/SimLink.h"
 #include "ui/charts/ChartPanel.h"
 #include "ui/dialogs/TAboutFrm.h"
+#include "ui/dialogs/TSetSetParameterFrm.h"
 #include "ui/grids/TDBGridEh.h"
 #include "ui/lcd/TLcdPanel.h"
 #include "ui/seams/MessageSeam.h"
@@ -168,6 +169,20 @@ TEST_P(ProgramStart, AboutShowsTheModelsTextsInAFreshBoxEachTime) {
     Find<QToolButton>("btnAbout")->click();
     const QString expected = QStringLiteral("About...|%1|1.00").arg(QString::fromLatin1(c.product));
     EXPECT_EQ(seen, (QStringList{expected, expected}));
+}
+
+TEST_P(ProgramStart, SettingsDialogHasTheClockButtonOnlyInQV560C) {
+    const ModelCase& c = GetParam();
+    Start(c.model);
+    bool clock = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<TSetSetParameterFrm*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        clock = dialog->SpeedButton1 != nullptr;
+        dialog->reject();
+    });
+    Find<QToolButton>("btnParameter")->click();
+    EXPECT_EQ(clock, c.model == MeterModel::C);
 }
 
 TEST_P(ProgramStart, HelpAsksForTheModelsFileBesideTheProgramWithoutAMessage) {
