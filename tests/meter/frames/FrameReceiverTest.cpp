@@ -226,6 +226,32 @@ TEST(FrameReceiverModelA, FullBufferDropsTheNewBlockAndKeepsTheOld) {
     EXPECT_EQ(receiver.FReciveSL.last(), "11");
 }
 
+// Models A and B: a block that arrives while more than 100 texts wait is dropped whole.
+struct WaitingCase {
+    MeterModel model;
+    int waiting;
+    bool appended;
+};
+
+class ReceiveLimitABTest : public ::testing::TestWithParam<WaitingCase> {};
+
+TEST_P(ReceiveLimitABTest, BlockAppendedOrDroppedByWhatWaits) {
+    const WaitingCase c = GetParam();
+    StatusPanels panels;
+    FrameReceiver receiver(ProfileFor(c.model).Receive, &panels);
+    std::vector<uint8_t> waiting(static_cast<size_t>(c.waiting), 0x11);
+    receiver.CP21101ReceiveData(waiting.data(), static_cast<uint32_t>(waiting.size()));
+    const uint8_t block[] = {0xAB, 0xCD, 0x05};
+    receiver.CP21101ReceiveData(block, 3);
+    EXPECT_EQ(receiver.FReciveSL.size(), c.waiting + (c.appended ? 3 : 0));
+    EXPECT_EQ(receiver.FReciveSL.first(), "11") << "the waiting texts stay";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReceiveLimitABTest,
+                         ::testing::Values(WaitingCase{MeterModel::A, 100, true}, WaitingCase{MeterModel::A, 150, false},
+                                           WaitingCase{MeterModel::B, 100, true},
+                                           WaitingCase{MeterModel::B, 150, false}));
+
 // A header cut by an unplug stays in the buffer; the next connection's frame behind it makes the
 // length read as 0xAB05 or the like, longer than the buffer can ever hold.
 struct CutHeaderCase {
