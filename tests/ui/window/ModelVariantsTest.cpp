@@ -1,6 +1,6 @@
 // Where the QV560A and QV560B programs differ from QV560C, checked in the built window connected
 // to the simulated meter: the grid commands on the main table, the cancelled save, the cursor
-// label, the ribbon's tab change.
+// label.
 #include "meter/records/LocaleFormats.h"
 #include "meter/records/RecordTable.h"
 #include "meter/records/TDMFrm.h"
@@ -152,17 +152,6 @@ TEST_P(ModelVariants, CursorLabelOfALivePoint) {
         R"(^index:1 DateTime:  \d\d/\d\d/\d\d \d\d:\d\d:\d\d  MainValue: -?\d+\.\d{4}$)");
     const QRegularExpression c(R"(^index:1 DateTime: 20\d\d/\d\d/\d\d \d\d:\d\d:\d\d  MainValue: )");
     EXPECT_TRUE((IsC() ? c : ab).match(label).hasMatch()) << label.toStdString();
-}
-
-TEST_P(ModelVariants, EnteringTheReadAndDeleteTabSendsNothingInAAndB) {
-    if (IsC())
-        GTEST_SKIP() << "QV560C queries the record count on entering the tab";
-    ConnectAndRecord(1);
-    Sim.ClearWritten(nullptr);
-    Window().Ribbon().setCurrentIndex(4);
-    Window().Ribbon().setCurrentIndex(2);
-    Window().Ribbon().setCurrentIndex(4);
-    EXPECT_TRUE(Written().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -10,6 +10,7 @@
 #include "ui/dialogs/TSetSetParameterFrm.h"
 #include "ui/grids/TDBGridEh.h"
 #include "ui/lcd/TLcdPanel.h"
+#include "ui/ribbon/ReadDeleteTabControls.h"
 #include "ui/seams/MessageSeam.h"
 #include "ui/window/Program.h"
 #include "ui/window/TMainFrm.h"
@@ -114,9 +115,10 @@ TEST_P(ProgramStart, FirstShowingSetsCaptionTabAndPages) {
     EXPECT_EQ(Find<QToolButton>("btnPeak") != nullptr, c.peak);
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 
-    MessageSeam::ShowMessage("Please Query Data Count First!");
-    EXPECT_EQ(captions.value(0), QString::fromLatin1(c.appTitle))
-        << "a plain box carries the application title";
+    Window().ReadDeleteTab().btnReadIndex->click(); // no count queried yet
+    ASSERT_EQ(messages, QStringList{"Please Query Data Count First!"});
+    EXPECT_EQ(kinds[0], MessageSeam::Kind::Plain);
+    EXPECT_EQ(captions[0], QString::fromLatin1(c.appTitle)) << "a plain box carries the application title";
 }
 
 TEST_P(ProgramStart, WorkAreaHasPageControlsOnlyWithPulseOutput) {
