@@ -3,6 +3,9 @@
 #include "meter/records/LocaleFormats.h"
 #include "meter/records/RecordTableError.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 constexpr qint64 MsPerDay = 86400000;
 }
@@ -129,6 +132,7 @@ void RecordTable::Publish() {
         FViewRows = FRowCount;
         FViewReset = false;
         FDirtyFirst = FDirtyLast = -1;
+        FViewCurrent = -1; // a reset view draws every row afresh, the indicator included
         endResetModel();
     } else if (FRowCount > FViewRows) {
         beginInsertRows(QModelIndex(), FViewRows, FRowCount - 1);
@@ -143,10 +147,26 @@ void RecordTable::Publish() {
     }
     if (FCurrentMoved) {
         FCurrentMoved = false;
-        if (FViewRows > 0)
-            emit headerDataChanged(Qt::Vertical, 0, FViewRows - 1);
+        const int before = FViewCurrent;
+        FViewCurrent = FCurrent < FViewRows ? FCurrent : -1;
+        IndicatorMoved(before, FViewCurrent);
         emit CurrentRowChanged(FCurrent);
     }
+}
+
+// The row indicator is drawn in the current row's header section only: tell the views about the
+// section it left and the one it is in now (the same one when a row being filled is committed),
+// never about the rows in between. One signal when the two are neighbours, as when a row is appended.
+void RecordTable::IndicatorMoved(int from, int to) {
+    const auto shown = [this](int section) { return section >= 0 && section < FViewRows; };
+    if (shown(from) && shown(to) && std::abs(from - to) <= 1) {
+        emit headerDataChanged(Qt::Vertical, std::min(from, to), std::max(from, to));
+        return;
+    }
+    if (shown(from))
+        emit headerDataChanged(Qt::Vertical, from, from);
+    if (shown(to))
+        emit headerDataChanged(Qt::Vertical, to, to);
 }
 
 void RecordTable::CellChanged(int row, int /*column*/) {

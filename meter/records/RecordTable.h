@@ -22,7 +22,9 @@ struct FieldDef {
 // An in-memory record table: typed columns, rows in the order they were appended, a current row,
 // every column possibly empty. It is the model behind a grid; while the views are suspended
 // (DisableControls) the grid sees the table as it was, and the last EnableControls brings it up
-// to date at once.
+// to date at once. The views are told only what changed: the rows appended, the cells set in rows
+// they show, and the header sections the row indicator left and entered, so that a reading costs
+// a grid the same at the millionth row as at the first.
 //
 // A row is first being filled (Append, then setting columns), then committed (Post, or the next
 // Append or First). RecordCount counts committed rows only. Values are kept column by column
@@ -114,6 +116,7 @@ private:
     void SetCurrent(int row);
     void CellChanged(int row, int column);
     void Publish();
+    void IndicatorMoved(int from, int to);
     static qint64 PackDateTime(const QDateTime& value);
     static QDateTime UnpackDateTime(qint64 value);
 
@@ -132,4 +135,5 @@ private:
     int FDirtyFirst = -1;
     int FDirtyLast = -1;
     bool FCurrentMoved = false;
+    int FViewCurrent = -1; // the row whose header section shows the indicator, -1 when none does
 };

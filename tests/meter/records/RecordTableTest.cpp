@@ -142,6 +142,108 @@ TEST_F(RecordTableTest, SuspendedViewsSeeNothingUntilTheLastResume) {
     EXPECT_EQ(t.data(t.index(0, 0)).toString(), "1");
 }
 
+// What the views are told, in order: inserted rows, changed cells and header sections, each as its
+// first and last row.
+struct ViewLog {
+    explicit ViewLog(RecordTable& t) {
+        QObject::connect(&t, &QAbstractItemModel::rowsInserted,
+                         [this](const QModelIndex&, int first, int last) { Inserted.push_back({first, last}); });
+        QObject::connect(&t, &QAbstractItemModel::dataChanged,
+                         [this](const QModelIndex& a, const QModelIndex& b) { Cells.push_back({a.row(), b.row()}); });
+        QObject::connect(&t, &QAbstractItemModel::headerDataChanged,
+                         [this](Qt::Orientation o, int first, int last) {
+                             EXPECT_EQ(o, Qt::Vertical);
+                             Sections.push_back({first, last});
+                         });
+        QObject::connect(&t, &QAbstractItemModel::modelReset, [this] { ++Resets; });
+    }
+    void Clear() {
+        Inserted.clear();
+        Cells.clear();
+        Sections.clear();
+        Resets = 0;
+    }
+    using Ranges = std::vector<std::pair<int, int>>;
+    Ranges Inserted, Cells, Sections;
+    int Resets = 0;
+};
+
+// The row indicator as the views draw it: "row:mark" for every row that has one.
+QStringList Indicators(const RecordTable& t) {
+    QStringList marks;
+    for (int row = 0; row < t.rowCount(); ++row) {
+        const QString mark = t.headerData(row, Qt::Vertical).toString();
+        if (!mark.isEmpty())
+            marks << QStringLiteral("%1:%2").arg(row).arg(mark);
+    }
+    return marks;
+}
+
+TEST_F(RecordTableTest, ViewsHearOfTheNewRowAndOfTheIndicatorsTwoSectionsOnly) {
+    for (int i = 1; i <= 5; ++i) {
+        t.Append();
+        t.FieldByName("No").SetAsInteger(i);
+        t.Post();
+    }
+    ViewLog log(t);
+    using R = ViewLog::Ranges;
+
+    // A row appended and filled while the views look on: the indicator moves from the last row to
+    // the new one as "*", each cell set is shown, and committing turns the "*" into the marker.
+    t.Append();
+    EXPECT_EQ(log.Inserted, (R{{5, 5}}));
+    EXPECT_EQ(log.Sections, (R{{4, 5}}));
+    EXPECT_EQ(Indicators(t), QStringList{"5:*"});
+    t.FieldByName("No").SetAsInteger(6);
+    t.FieldByName("mainValue").SetAsString("1.234");
+    EXPECT_EQ(log.Cells, (R{{5, 5}, {5, 5}}));
+    t.Post();
+    EXPECT_EQ(log.Sections, (R{{4, 5}, {5, 5}}));
+    EXPECT_EQ(Indicators(t), QStringList{"5:\u25B6"});
+
+    // A reading as the live recording appends it, views suspended: one insertion, one header
+    // change over the indicator's old and new section, no cell changes.
+    log.Clear();
+    t.DisableControls();
+    t.Append();
+    t.FieldByName("No").SetAsInteger(7);
+    t.FieldByName("mainValue").SetAsString("1.235");
+    t.Post();
+    t.EnableControls();
+    EXPECT_EQ(log.Inserted, (R{{6, 6}}));
+    EXPECT_EQ(log.Sections, (R{{5, 6}}));
+    EXPECT_TRUE(log.Cells.empty());
+
+    // A row chosen far away: its section and the one left, not the rows between; a neighbour: one
+    // change over both.
+    log.Clear();
+    t.MoveTo(1);
+    t.MoveTo(2);
+    EXPECT_EQ(log.Sections, (R{{6, 6}, {1, 1}, {1, 2}}));
+    EXPECT_EQ(Indicators(t), QStringList{"2:\u25B6"});
+
+    // While suspended the indicator may wander; the views hear of where they saw it and where it
+    // ends up.
+    log.Clear();
+    t.DisableControls();
+    t.MoveTo(4);
+    t.MoveTo(0);
+    EXPECT_TRUE(log.Sections.empty());
+    t.EnableControls();
+    EXPECT_EQ(log.Sections, (R{{2, 2}, {0, 0}}));
+
+    // Emptying resets the views: no section of the rows that are gone is announced.
+    log.Clear();
+    t.EmptyDataSet();
+    EXPECT_EQ(log.Resets, 1);
+    EXPECT_TRUE(log.Sections.empty());
+    t.Append();
+    t.Post();
+    EXPECT_EQ(log.Inserted, (R{{0, 0}}));
+    EXPECT_EQ(log.Sections, (R{{0, 0}, {0, 0}}));
+    EXPECT_EQ(Indicators(t), QStringList{"0:\u25B6"});
+}
+
 TEST_F(RecordTableTest, EmptyDiscardsEveryRowAlsoOneBeingFilled) {
     t.Append();
     t.Post();
