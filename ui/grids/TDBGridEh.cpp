@@ -1,13 +1,20 @@
 #include "ui/grids/TDBGridEh.h"
 
 #include "meter/records/LocaleFormats.h"
+#include "meter/records/RecordRowWindow.h"
 #include "meter/records/RecordTable.h"
 #include "ui/grids/TGridTitleHeader.h"
 #include "ui/window/WindowFont.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -28,12 +35,27 @@ private:
     const std::vector<GridColumn>* FColumns;
 };
 
+// The row indicator column. Its width is fixed, so its size hint is that width: the header's own
+// hint measures the titles of up to two hundred rows, again whenever a row comes or goes.
+class RowIndicatorHeader : public QHeaderView {
+public:
+    explicit RowIndicatorHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+    QSize sizeHint() const override { return {minimumWidth(), defaultSectionSize()}; }
+};
+
 void SetUpView(QTableView* v) {
     v->setEditTriggers(QAbstractItemView::NoEditTriggers);
     v->setSelectionBehavior(QAbstractItemView::SelectRows);
     v->setSelectionMode(QAbstractItemView::SingleSelection);
     v->setShowGrid(true);
     v->setWordWrap(false);
+    // Rows keep one height: the scroll bar counts rows, and the views' rows stand for other table
+    // rows as the grid scrolls.
+    v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     v->verticalHeader()->setDefaultSectionSize(v->fontMetrics().height() + 4);
     v->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
 }
@@ -41,32 +63,35 @@ void SetUpView(QTableView* v) {
 } // namespace
 
 TDBGridEh::TDBGridEh(const QString& name, QWidget* parent)
-    : QTableView(parent), FHeader(new TGridTitleHeader(this)), FFrozen(new QTableView(this)),
-      FFrozenHeader(new TGridTitleHeader(FFrozen)) {
+    : QTableView(parent), FRowWindow(new RecordRowWindow(this)), FHeader(new TGridTitleHeader(this)),
+      FFrozen(new QTableView(this)), FFrozenHeader(new TGridTitleHeader(FFrozen)) {
     setObjectName(name);
     const QFont f = WindowFont::WithPointSize(8);
     setFont(f);
     setHorizontalHeader(FHeader);
+    setVerticalHeader(new RowIndicatorHeader(this));
     SetUpView(this);
     setHorizontalScrollMode(ScrollPerPixel);
     verticalHeader()->setFixedWidth(14);
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
 
-    // The frozen columns: a second view over the same model lying on top of the first columns.
+    // The frozen columns: a second view over the same rows lying on top of the first columns. It
+    // never scrolls up or down itself: what would scroll it moves the grid's rows instead.
     FFrozen->setObjectName(name + QStringLiteral("Frozen"));
     FFrozen->setFont(f);
     FFrozen->setHorizontalHeader(FFrozenHeader);
     SetUpView(FFrozen);
     FFrozen->setFocusPolicy(Qt::NoFocus);
+    FFrozen->setAutoScroll(false);
     FFrozen->verticalHeader()->hide();
     FFrozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FFrozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FFrozen->setFrameShape(QFrame::NoFrame);
     FFrozen->setStyleSheet(QStringLiteral("QTableView { border-right: 1px solid palette(mid); }"));
+    FFrozen->viewport()->installEventFilter(this);
     viewport()->stackUnder(FFrozen);
 
-    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, FFrozen->verticalScrollBar(), &QAbstractSlider::setValue);
-    connect(FFrozen->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(), &QAbstractSlider::setValue);
+    connect(FFrozen->verticalScrollBar(), &QAbstractSlider::valueChanged, this, &TDBGridEh::FrozenScrolled);
     connect(FHeader, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
         if (logical < FrozenCols) {
             FFrozen->setColumnWidth(logical, size);
@@ -77,6 +102,7 @@ TDBGridEh::TDBGridEh(const QString& name, QWidget* parent)
         if (logical < FrozenCols)
             setColumnWidth(logical, size);
     });
+    connect(FRowWindow, &RecordRowWindow::SourceRowsChanged, this, &TDBGridEh::UpdateScrollRange);
 }
 
 std::vector<GridColumn> TDBGridEh::MainColumns() {
@@ -98,10 +124,13 @@ std::vector<GridColumn> TDBGridEh::PulseColumns() {
 }
 
 void TDBGridEh::SetDataSet(RecordTable* table, std::vector<GridColumn> columns) {
+    if (FTable)
+        disconnect(FTable, nullptr, this, nullptr);
     FTable = table;
     FColumns = std::move(columns);
-    setModel(table);
-    FFrozen->setModel(table);
+    FRowWindow->SetSource(table);
+    setModel(FRowWindow);
+    FFrozen->setModel(FRowWindow);
     FFrozen->setSelectionModel(selectionModel());
     auto* delegate = new AlignDelegate(&FColumns, this);
     setItemDelegate(delegate);
@@ -123,12 +152,36 @@ void TDBGridEh::SetDataSet(RecordTable* table, std::vector<GridColumn> columns) 
     if (!table)
         return;
     connect(table, &RecordTable::CurrentRowChanged, this, &TDBGridEh::ShowCurrentRow);
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (!FSyncing && current.isValid() && FTable)
-                    FTable->MoveTo(current.row());
-            });
     UpdateFrozenGeometry();
+    ShowCurrentRow(table->RecNo());
+}
+
+int TDBGridEh::TopRow() const {
+    return FRowWindow->Top();
+}
+
+int TDBGridEh::FullRows() const {
+    return std::max(1, viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()));
+}
+
+bool TDBGridEh::RowInSight(int row) const {
+    const int r = FRowWindow->WindowRow(row);
+    return r >= 0 && r < FullRows();
+}
+
+void TDBGridEh::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    if (current.isValid())
+        FCurrentColumn = current.column();
+    if (FSyncing || !current.isValid() || !FTable) {
+        QTableView::currentChanged(current, previous);
+        return;
+    }
+    // The user chose a row: it becomes the table's current row, which the grid then shows. That
+    // may move the rows in sight, and with them what `current` stands for.
+    const int top = FRowWindow->Top();
+    FTable->MoveTo(FRowWindow->SourceRow(current.row()));
+    if (FRowWindow->Top() == top)
+        QTableView::currentChanged(current, previous);
 }
 
 bool TDBGridEh::IsDateTimeColumn(int column) const {
@@ -155,12 +208,159 @@ int TDBGridEh::DateTimeWidth() const {
 }
 
 void TDBGridEh::ShowCurrentRow(int row) {
-    if (row < 0 || row >= model()->rowCount())
+    if (row >= 0 && row < FRowWindow->SourceRows()) {
+        if (isVisible())
+            BringRowIntoSight(row, EnsureVisible);
+        else
+            FFollowOnShow = true; // how many rows fit is known once the grid is laid out
+    }
+    MarkCurrentRow();
+}
+
+void TDBGridEh::BringRowIntoSight(int row, ScrollHint hint) {
+    const int full = FullRows();
+    const int top = FRowWindow->Top();
+    int wanted = top;
+    switch (hint) {
+    case PositionAtTop:
+        wanted = row;
+        break;
+    case PositionAtBottom:
+        wanted = row - full + 1;
+        break;
+    case PositionAtCenter:
+        wanted = row - full / 2;
+        break;
+    case EnsureVisible:
+        if (row < top)
+            wanted = row;
+        else if (row >= top + full)
+            wanted = row - full + 1;
+        break;
+    }
+    wanted = std::clamp(wanted, 0, std::max(0, FRowWindow->SourceRows() - full));
+    if (wanted != top)
+        ShiftWindow(wanted);
+}
+
+void TDBGridEh::ShiftWindow(int top) {
+    FRowWindow->SetTop(top);
+    UpdateScrollRange();
+    MarkCurrentRow();
+}
+
+void TDBGridEh::UpdateScrollRange() {
+    const int full = FullRows();
+    const int last = std::max(0, FRowWindow->SourceRows() - full);
+    if (FRowWindow->Top() > last) {
+        FRowWindow->SetTop(last);
+        MarkCurrentRow();
+    }
+    QScrollBar* bar = verticalScrollBar();
+    ++FLayoutDepth;
+    bar->setRange(0, last);
+    bar->setPageStep(full);
+    bar->setSingleStep(1);
+    bar->setValue(FRowWindow->Top());
+    --FLayoutDepth;
+}
+
+void TDBGridEh::MarkCurrentRow() {
+    if (!FTable || !selectionModel())
         return;
-    FSyncing = true;
-    setCurrentIndex(model()->index(row, std::max(0, currentIndex().column())));
-    selectRow(row);
-    FSyncing = false;
+    const int row = FRowWindow->WindowRow(FTable->RecNo());
+    const QScopedValueRollback syncing(FSyncing, true);
+    if (row < 0) {
+        selectionModel()->clear();
+    } else {
+        const int column = std::clamp(FCurrentColumn, 0, std::max(0, model()->columnCount() - 1));
+        setCurrentIndex(model()->index(row, column));
+    }
+}
+
+void TDBGridEh::scrollContentsBy(int dx, int dy) {
+    if (dx)
+        QTableView::scrollContentsBy(dx, 0);
+    // The scroll bar counts table rows: moving it moves the window, never the views.
+    if (dy && FLayoutDepth == 0)
+        ShiftWindow(verticalScrollBar()->value());
+}
+
+void TDBGridEh::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    if (!index.isValid())
+        return;
+    if (!FSyncing)
+        BringRowIntoSight(FRowWindow->SourceRow(index.row()), hint);
+    ScrollColumnIntoSight(index.column());
+}
+
+void TDBGridEh::ScrollColumnIntoSight(int column) {
+    if (column < FrozenCols)
+        return; // the frozen columns are always in sight
+    QScrollBar* bar = horizontalScrollBar();
+    const int x = columnViewportPosition(column);
+    const int right = x + columnWidth(column);
+    const int left = FrozenWidth();
+    if (x < left)
+        bar->setValue(bar->value() - (left - x));
+    else if (right > viewport()->width())
+        bar->setValue(bar->value() + std::min(right - viewport()->width(), x - left));
+}
+
+void TDBGridEh::keyPressEvent(QKeyEvent* event) {
+    // Up and down walk the table's rows, not only the rows in sight.
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    int step = 0;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        step = -1;
+        break;
+    case Qt::Key_Down:
+        step = 1;
+        break;
+    case Qt::Key_PageUp:
+        step = -FullRows();
+        break;
+    case Qt::Key_PageDown:
+        step = FullRows();
+        break;
+    case Qt::Key_Home:
+        step = ctrl ? INT_MIN / 2 : 0;
+        break;
+    case Qt::Key_End:
+        step = ctrl ? INT_MAX / 2 : 0;
+        break;
+    default:
+        break;
+    }
+    if (step == 0 || !FTable || FRowWindow->SourceRows() == 0) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    const int from = std::max(FTable->RecNo(), 0);
+    const int to = static_cast<int>(
+        std::clamp<long long>(static_cast<long long>(from) + step, 0, FRowWindow->SourceRows() - 1));
+    FTable->MoveTo(to);
+    BringRowIntoSight(to, EnsureVisible); // also when the row was current already but out of sight
+    MarkCurrentRow();
+    event->accept();
+}
+
+bool TDBGridEh::eventFilter(QObject* watched, QEvent* event) {
+    // The wheel over the frozen columns scrolls the grid.
+    if (watched == FFrozen->viewport() && event->type() == QEvent::Wheel) {
+        QCoreApplication::sendEvent(viewport(), event);
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+void TDBGridEh::FrozenScrolled(int value) {
+    if (value == 0)
+        return;
+    FFrozen->verticalScrollBar()->setValue(0);
+    FFrozen->verticalHeader()->setOffset(0);
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + value);
 }
 
 int TDBGridEh::FrozenWidth() const {
@@ -181,29 +381,25 @@ void TDBGridEh::resizeEvent(QResizeEvent* event) {
     UpdateFrozenGeometry();
 }
 
+void TDBGridEh::showEvent(QShowEvent* event) {
+    QTableView::showEvent(event);
+    updateGeometries();
+}
+
 void TDBGridEh::updateGeometries() {
+    ++FLayoutDepth;
     QTableView::updateGeometries();
+    --FLayoutDepth;
+    // The views lay out the window's rows as if they scrolled them; they never do.
+    if (verticalHeader()->offset() != 0) {
+        verticalHeader()->setOffset(0);
+        viewport()->update();
+    }
+    FRowWindow->SetSize(FullRows() + 1); // the rows wholly in sight and one cut off at the bottom
+    UpdateScrollRange();
     UpdateFrozenGeometry();
-}
-
-QModelIndex TDBGridEh::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
-    const QModelIndex current = QTableView::moveCursor(cursorAction, modifiers);
-    // Keep the cursor out from under the frozen columns when moving left.
-    if (cursorAction == MoveLeft && current.column() >= FrozenCols &&
-        visualRect(current).topLeft().x() < FrozenWidth()) {
-        const int newValue = horizontalScrollBar()->value() + visualRect(current).topLeft().x() - FrozenWidth();
-        horizontalScrollBar()->setValue(newValue);
+    if (FFollowOnShow && isVisible() && FTable) {
+        FFollowOnShow = false;
+        ShowCurrentRow(FTable->RecNo());
     }
-    return current;
-}
-
-void TDBGridEh::scrollTo(const QModelIndex& index, ScrollHint hint) {
-    if (index.column() >= FrozenCols) {
-        QTableView::scrollTo(index, hint);
-        return;
-    }
-    // A frozen column is always in sight: scroll to its row only.
-    const int x = horizontalScrollBar()->value();
-    QTableView::scrollTo(index, hint);
-    horizontalScrollBar()->setValue(x);
 }

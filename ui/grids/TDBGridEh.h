@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QPointer>
 #include <QTableView>
 #include <vector>
 
 class RecordTable;
+class RecordRowWindow;
 class TGridTitleHeader;
 
 // One column of a record grid: the table column it shows, its title ("Upper|Lower" for a
@@ -17,7 +19,12 @@ struct GridColumn {
 
 // A read-only grid over a record table: whole rows selected, a row indicator, title row with
 // two-level titles, column and row lines, resizable columns, and the first two columns frozen
-// when scrolling sideways. Choosing a row makes it the table's current row.
+// when scrolling sideways. Choosing a row makes it the table's current row; the grid shows and
+// follows the table's current row, so it keeps the newest row of a recording in sight.
+//
+// The views hold only the rows in sight (a RecordRowWindow over the table): the vertical scroll
+// bar counts table rows and moves that window. A grid over a million rows thus costs what one
+// over a screenful costs.
 class TDBGridEh : public QTableView {
     Q_OBJECT
 public:
@@ -32,24 +39,51 @@ public:
     TGridTitleHeader* TitleHeader() const { return FHeader; }
     static constexpr int FrozenCols = 2;
 
+    // The rows the views hold: model() is this window over DataSet().
+    RecordRowWindow* RowWindow() const { return FRowWindow; }
+    // The first table row in sight, and how many rows fit whole in the grid.
+    int TopRow() const;
+    int FullRows() const;
+    // Whether table row `row` is wholly in sight.
+    bool RowInSight(int row) const;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     void updateGeometries() override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     void UpdateFrozenGeometry();
+    // The table's current row: brought into sight and marked.
     void ShowCurrentRow(int row);
+    // Moves the rows in sight so that table row `row` is among them as the hint says.
+    void BringRowIntoSight(int row, ScrollHint hint);
+    // Moves the window to start at table row `top` and marks the current row in it.
+    void ShiftWindow(int top);
+    // The scroll bar's range and position from the table's rows and the window.
+    void UpdateScrollRange();
+    // Marks the table's current row in the views, or nothing when it is out of sight.
+    void MarkCurrentRow();
+    void ScrollColumnIntoSight(int column);
+    void FrozenScrolled(int value);
     int FrozenWidth() const;
     bool IsDateTimeColumn(int column) const;
     // Wide enough for the text of any date and time in the user's formats.
     int DateTimeWidth() const;
 
-    RecordTable* FTable = nullptr;
+    QPointer<RecordTable> FTable;
+    RecordRowWindow* FRowWindow;
     std::vector<GridColumn> FColumns;
     TGridTitleHeader* FHeader;
     QTableView* FFrozen;
     TGridTitleHeader* FFrozenHeader;
-    bool FSyncing = false;
+    bool FSyncing = false; // the grid itself sets the views' current row
+    int FLayoutDepth = 0;  // inside the views' own geometry work: their scroll bar moves are not the user's
+    bool FFollowOnShow = false; // the current row changed while the grid was hidden
+    int FCurrentColumn = 0;
 };
