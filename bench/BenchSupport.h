@@ -1,13 +1,49 @@
 #pragma once
 
-// What the benchmark programs share: a live-reading frame like the meter sends, and a main that
-// gives them a Qt application object.
+// What the benchmark programs share: a live-reading frame like the meter sends, a main that
+// gives them a Qt application object, and timing that the machine's other load disturbs little.
 #include "meter/frames/MeterFrame.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
+#include <ctime>
+#include <functional>
+#include <vector>
+
+// CPU time of the calling thread in µs: time the thread waits for a core does not count.
+inline double ThreadUs() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
+// The median µs of CPU per call of two actions, timed alternately in rounds of `count` calls each:
+// on a shared machine the load changes over minutes, and both sides see the same load. Compares,
+// say, a reading into a long table with one into a short table more fairly than two runs far
+// apart in time.
+struct AlternateMedians {
+    double First = 0, Second = 0;
+};
+inline AlternateMedians Alternate(const std::function<void()>& first, const std::function<void()>& second,
+                                  int rounds = 40, int count = 250) {
+    std::vector<double> a, b;
+    for (int r = 0; r < rounds; ++r) {
+        for (auto [action, out] : {std::pair{&first, &a}, std::pair{&second, &b}}) {
+            const double t0 = ThreadUs();
+            for (int k = 0; k < count; ++k)
+                (*action)();
+            out->push_back((ThreadUs() - t0) / count);
+        }
+    }
+    const auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    return {median(a), median(b)};
+}
 
 // A V DC live reading with aux value and bar value, 3 decimals, auto range; with noRecord the
 // meter marks it as not to be recorded.
@@ -32,11 +68,11 @@ inline QByteArray LiveFrame(float value, bool noRecord) {
     return MeterFrame::Build(MeterFrame::fcLive, p);
 }
 
-#define QV_BENCHMARK_MAIN()                                                                             \
-    int main(int argc, char** argv) {                                                                 \
-        QCoreApplication app(argc, argv);                                                             \
-        benchmark::Initialize(&argc, argv);                                                           \
-        benchmark::RunSpecifiedBenchmarks();                                                          \
-        benchmark::Shutdown();                                                                        \
-        return 0;                                                                                     \
+#define QV_BENCHMARK_MAIN()                                                                                  \
+    int main(int argc, char** argv) {                                                                        \
+        QCoreApplication app(argc, argv);                                                                    \
+        benchmark::Initialize(&argc, argv);                                                                  \
+        benchmark::RunSpecifiedBenchmarks();                                                                 \
+        benchmark::Shutdown();                                                                               \
+        return 0;                                                                                            \
     }
