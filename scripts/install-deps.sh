@@ -12,6 +12,7 @@ packages=(
   fonts-dseg fonts-wine
   clang-14 libclang-rt-14-dev
   fonts-dejavu-core
+  python3
 )
 
 missing=()
