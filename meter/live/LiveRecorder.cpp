@@ -49,8 +49,10 @@ void LiveRecorder::RecordOrdinaryReading() {
     SuspendedViews suspended(table);
     if (!table.Active())
         table.Open();
-    const int no = table.RecordCount() + 1;
+    // Append first: it commits a row still being filled (an import that failed half-way), and
+    // that row counts among the rows before the new one.
     table.Append();
+    const int no = table.RecordCount() + 1;
     const QDateTime now = Now();
     table.FieldByName(QStringLiteral("No")).SetAsInteger(no);
     table.FieldByName(QStringLiteral("DateTime")).SetAsDateTime(now);
@@ -82,8 +84,8 @@ void LiveRecorder::RecordPulseOutputReading() {
         RecordTable& table = *F.cds_2;
         if (!table.Active())
             table.Open();
-        const int no = table.RecordCount() + 1;
         table.Append();
+        const int no = table.RecordCount() + 1;
         table.FieldByName(QStringLiteral("No")).SetAsInteger(no);
         table.FieldByName(QStringLiteral("DateTime")).SetAsDateTime(Now());
         table.FieldByName(QStringLiteral("Freq")).SetAsString(r.FMainValueStr);
