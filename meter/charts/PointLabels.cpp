@@ -4,7 +4,8 @@
 
 namespace {
 
-// The first separator character of a locale's date or time format, skipping quoted text.
+// The first separator character of a locale's date or time format, skipping quoted text and
+// invisible marks (the right-to-left mark around the slashes of Arabic dates).
 QChar FirstSeparator(const QString& format, QChar fallback) {
     bool quoted = false;
     for (QChar c : format) {
@@ -12,7 +13,7 @@ QChar FirstSeparator(const QString& format, QChar fallback) {
             quoted = !quoted;
             continue;
         }
-        if (quoted || c.isLetterOrNumber() || c.isSpace())
+        if (quoted || c.isLetterOrNumber() || c.isSpace() || c.category() == QChar::Other_Format)
             continue;
         return c;
     }
@@ -55,13 +56,16 @@ QChar TimeSeparator(const QLocale& locale) {
 
 QString RecordPointLabel(PointLabelLayout layout, int decimals, const QDateTime& dateTime,
                          const QLocale& locale) {
-    const QDate d = dateTime.date();
-    const QChar sep = DateSeparator(locale);
+    return RecordPointLabel(layout, decimals, dateTime.date(), dateTime.time(), DateSeparator(locale),
+                            TimeSeparator(locale));
+}
+
+QString RecordPointLabel(PointLabelLayout layout, int decimals, QDate d, QTime time, QChar sep, QChar timeSep) {
     QString label;
     label.reserve(20);
     if (layout == PointLabelLayout::DecimalsPrefixed)
         AppendTwoDigits(label, std::clamp(decimals, 0, 99));
-    AppendTime(label, dateTime.time(), TimeSeparator(locale));
+    AppendTime(label, time, timeSep);
     label += QLatin1String("\r\n");
     AppendTwoDigits(label, (d.year() % 100 + 100) % 100);
     label += sep;
@@ -85,12 +89,16 @@ QStringList AxisLabelLines(PointLabelLayout layout, const QString& label) {
 }
 
 int DecimalsOfValueText(const QString& valueText, const QLocale& locale) {
-    const QString text = valueText.trimmed();
-    const qsizetype at = text.indexOf(locale.decimalPoint());
+    return DecimalsOfValueText(QStringView(valueText), QStringView(locale.decimalPoint()));
+}
+
+int DecimalsOfValueText(QStringView valueText, QStringView decimalPoint) {
+    const QStringView text = valueText.trimmed();
+    const qsizetype at = text.indexOf(decimalPoint);
     if (at < 0)
         return 0;
     int n = 0;
-    for (qsizetype i = at + locale.decimalPoint().size(); i < text.size() && text.at(i).isDigit(); ++i)
+    for (qsizetype i = at + decimalPoint.size(); i < text.size() && text.at(i).isDigit(); ++i)
         ++n;
     return std::min(n, 99);
 }

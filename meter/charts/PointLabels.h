@@ -28,6 +28,9 @@ QChar TimeSeparator(const QLocale& locale = QLocale());
 // decimals is the value's number of decimals; only DecimalsPrefixed writes it (two digits).
 QString RecordPointLabel(PointLabelLayout layout, int decimals, const QDateTime& dateTime,
                          const QLocale& locale = QLocale());
+// The same with the separators given (for many labels in one locale).
+QString RecordPointLabel(PointLabelLayout layout, int decimals, QDate date, QTime time, QChar dateSeparator,
+                         QChar timeSeparator);
 
 // The label of an imported point: the layout of recorded points, with the number of decimals its
 // value text shows, so that every model's cursor reads it like any other point.
@@ -40,6 +43,7 @@ QStringList AxisLabelLines(PointLabelLayout layout, const QString& label);
 
 // The number of decimals a value text shows after the locale's decimal separator (at most 99).
 int DecimalsOfValueText(const QString& valueText, const QLocale& locale = QLocale());
+int DecimalsOfValueText(QStringView valueText, QStringView decimalPoint);
 
 // The cursor label for the point with index valueIndex (from 0), value y and the given label:
 //   DecimalsPrefixed: "index:7 DateTime: 2015/01/27 14:05:09  MainValue: 1.234"

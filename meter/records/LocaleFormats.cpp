@@ -1,8 +1,11 @@
 #include "meter/records/LocaleFormats.h"
 
 #include "meter/charts/PointLabels.h"
+#include "meter/records/DateTimeFormat.h"
 
 #include <QLocale>
+#include <charconv>
+#include <cmath>
 
 namespace LocaleFormats {
 
@@ -16,21 +19,46 @@ QString ShortDateFormat() {
 }
 
 QString LongTimeFormat() {
-    QString f = QLocale().timeFormat(QLocale::LongFormat);
-    // Drop the time zone: a zone name would not read back and may hold blanks.
-    for (int i = 0; i < f.size();) {
-        if (f.at(i) == QLatin1Char('t')) {
-            int j = i;
-            while (j < f.size() && f.at(j) == QLatin1Char('t'))
-                ++j;
-            f.remove(i, j - i);
-        } else {
+    const QString f = QLocale().timeFormat(QLocale::LongFormat);
+    // Drop the time zone: a zone name would not read back and may hold blanks. Quoted text stays;
+    // brackets that held nothing but the zone go with it ("H:mm:ss (t)").
+    QString out;
+    for (qsizetype i = 0; i < f.size();) {
+        const QChar c = f.at(i);
+        if (c == u'\'') {
+            const qsizetype end = f.indexOf(u'\'', i + 1);
+            const qsizetype next = end < 0 ? f.size() : end + 1;
+            out += f.mid(i, next - i);
+            i = next;
+            continue;
+        }
+        if (c != u't') {
+            out += c;
             ++i;
+            continue;
+        }
+        while (i < f.size() && f.at(i) == u't')
+            ++i;
+        // An opening bracket before the zone (blanks between) and its closing one after it.
+        qsizetype open = out.size();
+        while (open > 0 && out.at(open - 1) == u' ')
+            --open;
+        qsizetype close = i;
+        while (close < f.size() && f.at(close) == u' ')
+            ++close;
+        static const QString opening = QStringLiteral("([\uFF08"), closing = QStringLiteral(")]\uFF09");
+        if (open > 0 && close < f.size()) {
+            const qsizetype kind = opening.indexOf(out.at(open - 1));
+            if (kind >= 0 && f.at(close) == closing.at(kind)) {
+                out.truncate(open - 1);
+                i = close + 1;
+            }
         }
     }
-    return f.simplified();
+    return out.simplified();
 }
 
+namespace {
 
 // The formats of the default locale, worked out again only when the default locale changes.
 struct Formats {
@@ -40,26 +68,67 @@ struct Formats {
     QString ShortTime;
     QChar DateSep;
     QChar TimeSep;
+    DateTimeFormat DateOnly;      // writes and reads a date alone
+    DateTimeFormat TimeOnly;      // writes the time of a date and time
+    DateTimeFormat DateLongTime;  // reads a date and time
+    DateTimeFormat DateShortTime; // reads a date and a time without seconds
+    QString DecimalPoint;
+    bool FastFloat = false; // whether the fast reading of numbers agrees with the locale's here
 };
 
+double ParseFloatSlow(const QLocale& locale, QStringView text, bool* ok);
+bool ParseFloatFast(const Formats& f, QStringView s, double* value);
+
+// The fast reading of numbers must give what the locale's own reading gives for the texts it
+// takes; a locale where it does not for these samples is left to the locale's reading.
+bool FastFloatAgrees(const Formats& f) {
+    const char* samples[] = {"0",      "7",    "-1.5",  "12.25",
+                             "-0.001", "6000", "007.5", "0.1000000000000000055511151231257827"};
+    for (const char* sample : samples) {
+        QString text = QString::fromLatin1(sample);
+        text.replace(u'.', f.DecimalPoint);
+        double fast = 0;
+        bool ok = false;
+        const double slow = ParseFloatSlow(f.Locale, text, &ok);
+        if (ParseFloatFast(f, text, &fast) &&
+            (!ok || fast != slow || std::signbit(fast) != std::signbit(slow)))
+            return false;
+    }
+    return true;
+}
+
 const Formats& Current() {
-    static thread_local Formats f{QLocale::c(), {}, {}, {}, {}, {}};
+    static thread_local Formats f;
     static thread_local bool made = false;
     const QLocale now;
     if (!made || !(f.Locale == now)) {
-        f = {now,
-             ShortDateFormat(),
-             LongTimeFormat(),
-             now.timeFormat(QLocale::ShortFormat),
-             ::DateSeparator(now),
-             ::TimeSeparator(now)};
+        f = Formats();
+        f.Locale = now;
+        f.Date = ShortDateFormat();
+        f.Time = LongTimeFormat();
+        f.ShortTime = now.timeFormat(QLocale::ShortFormat);
+        f.DateSep = ::DateSeparator(now);
+        f.TimeSep = ::TimeSeparator(now);
+        f.DateOnly = DateTimeFormat(now, f.Date, QString());
+        f.TimeOnly = DateTimeFormat(now, QString(), f.Time);
+        f.DateLongTime = DateTimeFormat(now, f.Date, f.Time);
+        f.DateShortTime = DateTimeFormat(now, f.Date, f.ShortTime);
+        f.DecimalPoint = now.decimalPoint();
+        f.FastFloat = true;
+        f.FastFloat = FastFloatAgrees(f);
         made = true;
     }
     return f;
 }
 
-QChar DateSeparator() { return Current().DateSep; }
-QChar TimeSeparator() { return Current().TimeSep; }
+} // namespace
+
+QChar DateSeparator() {
+    return Current().DateSep;
+}
+QChar TimeSeparator() {
+    return Current().TimeSep;
+}
 
 QString DateTimeText(const QDateTime& value) {
     if (!value.isValid())
@@ -68,131 +137,50 @@ QString DateTimeText(const QDateTime& value) {
 }
 
 QString DateTimeText(QDate date, QTime t) {
-    const Formats& f = Current();
-    QString text = f.Locale.toString(date, f.Date);
-    if (t.hour() != 0 || t.minute() != 0 || t.second() != 0)
-        text += QLatin1Char(' ') + f.Locale.toString(t, f.Time);
+    QString text;
+    text.reserve(32);
+    AppendDateTimeText(text, date, t);
     return text;
 }
 
-namespace {
-
-// Reads text in a format made of numeric fields (d dd M MM yy yyyy h hh H HH m mm s ss), AM/PM
-// markers (AP ap A a) and literal separators. Returns false when the format holds other
-// fields (month names and the like) or the text does not match.
-bool ParseNumeric(const QString& text, const QString& format, const QLocale& l, int* parts, bool* handled) {
-    *handled = true;
-    qsizetype ti = 0;
-    int pm = -1;
-    for (qsizetype fi = 0; fi < format.size();) {
-        const QChar c = format.at(fi);
-        qsizetype run = 1;
-        while (fi + run < format.size() && format.at(fi + run) == c)
-            ++run;
-        if (c == QLatin1Char('A') || c == QLatin1Char('a')) {
-            fi += (fi + 1 < format.size() && (format.at(fi + 1) == QLatin1Char('P') || format.at(fi + 1) == QLatin1Char('p'))) ? 2 : 1;
-            const QString am = l.amText(), pmText = l.pmText();
-            if (text.mid(ti, pmText.size()).compare(pmText, Qt::CaseInsensitive) == 0) {
-                pm = 1;
-                ti += pmText.size();
-            } else if (text.mid(ti, am.size()).compare(am, Qt::CaseInsensitive) == 0) {
-                pm = 0;
-                ti += am.size();
-            } else {
-                return false;
-            }
-            continue;
-        }
-        int slot = -1;
-        switch (c.unicode()) {
-        case 'y': slot = 0; break;
-        case 'M': slot = 1; break;
-        case 'd': slot = 2; break;
-        case 'H': case 'h': slot = 3; break;
-        case 'm': slot = 4; break;
-        case 's': slot = 5; break;
-        case 'z': slot = 6; break;
-        default: break;
-        }
-        if (slot < 0) {
-            if (c.isLetter() || c == QLatin1Char('\'')) {
-                *handled = false;
-                return false;
-            }
-            // A literal; blanks in the text match blanks in the format loosely.
-            for (qsizetype k = 0; k < run; ++k) {
-                if (ti >= text.size() || text.at(ti) != c)
-                    return false;
-                ++ti;
-            }
-            fi += run;
-            continue;
-        }
-        if ((slot == 1 || slot == 2) && run > 2) {
-            *handled = false; // month or day names
-            return false;
-        }
-        const qsizetype maxDigits = slot == 0 ? 4 : slot == 6 ? 3 : 2;
-        qsizetype n = 0;
-        int v = 0;
-        while (ti < text.size() && n < maxDigits && text.at(ti).isDigit() && text.at(ti).unicode() < 128) {
-            v = v * 10 + (text.at(ti).unicode() - '0');
-            ++ti;
-            ++n;
-        }
-        if (n == 0)
-            return false;
-        if (slot == 0 && run == 2) {
-            if (n != 2)
-                return false;
-            v += 1900;
-        }
-        parts[slot] = v;
-        fi += run;
-    }
-    if (ti != text.size())
-        return false;
-    if (pm >= 0) {
-        if (parts[3] < 1 || parts[3] > 12)
-            return false;
-        parts[3] = parts[3] % 12 + (pm ? 12 : 0);
-    }
-    return true;
-}
-
-bool FastParse(const QString& text, const QString& format, const QLocale& l, QDate* date, QTime* time, bool* handled) {
-    int parts[7] = {0, 0, 0, 0, 0, 0, 0};
-    if (!ParseNumeric(text, format, l, parts, handled))
-        return false;
-    const QDate d(parts[0], parts[1], parts[2]);
-    const QTime t(parts[3], parts[4], parts[5], parts[6]);
-    if (!d.isValid() || !t.isValid())
-        return false;
-    *date = d;
-    *time = t;
-    return true;
-}
-
-} // namespace
-
-bool ParseDateAndTime(const QString& input, QDate* date, QTime* time) {
+void AppendDateTimeText(QString& out, QDate date, QTime t) {
     const Formats& f = Current();
-    const QString s = input.trimmed();
-    const QString formats[] = {f.Date + QLatin1Char(' ') + f.Time, f.Date + QLatin1Char(' ') + f.ShortTime, f.Date};
-    for (const QString& format : formats) {
-        bool handled = true;
-        if (FastParse(s, format, f.Locale, date, time, &handled))
-            return true;
-        if (!handled) {
-            const QDateTime dt = ParseDateTime(s);
-            if (!dt.isValid())
-                return false;
-            *date = dt.date();
-            *time = dt.time();
-            return true;
-        }
+    f.DateOnly.Append(out, date, t);
+    if (t.hour() != 0 || t.minute() != 0 || t.second() != 0) {
+        out += u' ';
+        f.TimeOnly.Append(out, date, t);
     }
-    return false;
+}
+
+DateTimeTextWriter::DateTimeTextWriter() : FDate(Current().DateOnly), FTime(Current().TimeOnly) {}
+
+void DateTimeTextWriter::Append(QString& out, QDate date, QTime time) {
+    // Rows of a recording share their day: its text is made once.
+    if (FDayText.isEmpty() || date.toJulianDay() != FDay) {
+        FDayText.clear();
+        FDate.Append(FDayText, date, time);
+        FDay = date.toJulianDay();
+    }
+    out += FDayText;
+    if (time.hour() != 0 || time.minute() != 0 || time.second() != 0) {
+        out += u' ';
+        FTime.Append(out, date, time);
+    }
+}
+
+bool ParseDateAndTime(QStringView input, QDate* date, QTime* time) {
+    const Formats& f = Current();
+    const QStringView s = input.trimmed();
+    for (const DateTimeFormat* format : {&f.DateLongTime, &f.DateShortTime, &f.DateOnly})
+        if (format->Read(s, date, time))
+            return true;
+    // Forms the fast reading does not take are left to the locale's own reading.
+    const QDateTime dt = ParseDateTime(s.toString());
+    if (!dt.isValid())
+        return false;
+    *date = dt.date();
+    *time = dt.time();
+    return true;
 }
 
 QDateTime ParseDateTime(const QString& text) {
@@ -211,20 +199,92 @@ QDateTime ParseDateTime(const QString& text) {
     return QDateTime();
 }
 
-double ParseFloat(const QString& text, bool* ok) {
-    QLocale l = Current().Locale;
+namespace {
+
+double ParseFloatSlow(const QLocale& locale, QStringView text, bool* ok) {
+    QLocale l = locale;
     l.setNumberOptions(QLocale::RejectGroupSeparator);
-    const QString s = text.trimmed();
     bool good = false;
-    const double v = l.toDouble(s, &good);
-    if (ok)
-        *ok = good && !s.isEmpty();
+    const double v = l.toDouble(text, &good);
+    *ok = good && !text.isEmpty();
     return good ? v : 0.0;
 }
 
-int ParseInteger(const QString& text, bool* ok) {
+// The form value texts have: an optional "-", ASCII digits, optionally the locale's decimal
+// separator and more digits. Other forms (group separators, exponents, the locale's own digits or
+// signs) are left to the locale's reading.
+bool ParseFloatFast(const Formats& f, QStringView s, double* value) {
+    if (!f.FastFloat || s.isEmpty() || s.size() > 40)
+        return false;
+    char buffer[48];
+    int n = 0;
+    qsizetype i = 0;
+    if (s[0] == u'-') {
+        buffer[n++] = '-';
+        ++i;
+    }
+    int digits = 0;
+    while (i < s.size() && s[i] >= u'0' && s[i] <= u'9') {
+        buffer[n++] = static_cast<char>(s[i++].unicode());
+        ++digits;
+    }
+    if (digits == 0)
+        return false;
+    if (i < s.size()) {
+        if (!s.mid(i).startsWith(f.DecimalPoint))
+            return false;
+        i += f.DecimalPoint.size();
+        buffer[n++] = '.';
+        int decimals = 0;
+        while (i < s.size() && s[i] >= u'0' && s[i] <= u'9') {
+            buffer[n++] = static_cast<char>(s[i++].unicode());
+            ++decimals;
+        }
+        if (decimals == 0 || i != s.size())
+            return false;
+    }
+    const auto r = std::from_chars(buffer, buffer + n, *value);
+    return r.ec == std::errc() && r.ptr == buffer + n;
+}
+
+} // namespace
+
+double ParseFloat(QStringView text, bool* ok) {
+    const Formats& f = Current();
+    const QStringView s = text.trimmed();
+    double v = 0;
+    if (ParseFloatFast(f, s, &v)) {
+        if (ok)
+            *ok = true;
+        return v;
+    }
     bool good = false;
-    const int v = text.trimmed().toInt(&good, 10);
+    v = ParseFloatSlow(f.Locale, s, &good);
+    if (ok)
+        *ok = good;
+    return v;
+}
+
+int ParseInteger(QStringView text, bool* ok) {
+    const QStringView s = text.trimmed();
+    // Plain decimal numbers directly; anything else as QString::toInt reads it.
+    qsizetype i = 0;
+    const bool negative = !s.isEmpty() && s[0] == u'-';
+    if (!s.isEmpty() && (s[0] == u'-' || s[0] == u'+'))
+        ++i;
+    if (i < s.size() && s.size() - i <= 9) {
+        int v = 0;
+        qsizetype k = i;
+        while (k < s.size() && s[k] >= u'0' && s[k] <= u'9')
+            v = v * 10 + (s[k++].unicode() - u'0');
+        if (k == s.size()) {
+            if (ok)
+                *ok = true;
+            return negative ? -v : v;
+        }
+    }
+    bool good = false;
+    const int v = s.toInt(&good, 10);
     if (ok)
         *ok = good;
     return good ? v : 0;

@@ -35,7 +35,13 @@ INSTANTIATE_TEST_SUITE_P(
                                       QLocale::Germany, "0001:02:03\r\n09.03.04"},
                       RecordLabelCase{PointLabelLayout::DecimalsPrefixed, 4,
                                       QDateTime(QDate(2024, 12, 31), QTime(23, 59, 58)), QLocale::Finnish,
-                                      QLocale::Finland, "0423.59.58\r\n24.12.31"}));
+                                      QLocale::Finland, "0423.59.58\r\n24.12.31"},
+                      // Arabic dates hold right-to-left marks around their slashes: the slash is
+                      // the separator, not the invisible mark.
+                      RecordLabelCase{PointLabelLayout::DecimalsPrefixed, 3, kStamp, QLocale::Arabic, QLocale::Egypt,
+                                      "0314:05:09\r\n15/01/27"},
+                      RecordLabelCase{PointLabelLayout::TimeFirst, 3, kStamp, QLocale::Persian, QLocale::Iran,
+                                      "14:05:09\r\n15/01/27"}));
 
 struct CursorCase {
     PointLabelLayout layout;
