@@ -9,15 +9,16 @@
 #include "meter/records/RecordTable.h"
 #include "meter/records/TDMFrm.h"
 #include "models/ModelProfile.h"
+#include "ui/grids/TGridToolCommands.h"
 #include "ui/seams/FileDialogSeam.h"
 #include "ui/seams/MessageSeam.h"
 #include "ui/window/TMainFrm.h"
-#include "ui/grids/TGridToolCommands.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -54,12 +55,14 @@ qint64 WriteFile(const QString& name, qint64 bytes) {
     while (written < bytes) {
         for (int k = 0; k < 10000 && written + block.size() < bytes; ++k) {
             const qint64 ms = 28263250 + 250 * rows;
-            const QString dt = LocaleFormats::DateTimeText(day.addDays(ms / 86400000),
-                                                           QTime::fromMSecsSinceStartOfDay(int(ms % 86400000)));
+            const QString dt = LocaleFormats::DateTimeText(
+                day.addDays(ms / 86400000), QTime::fromMSecsSinceStartOfDay(int(ms % 86400000)));
             const QString value = FrameFields::FormatFixed(((rows * 7919) % 12000 - 6000) / 1000.0, 3, l);
             ++rows;
             block += QString::number(rows).toUtf8() + '\t' + dt.toUtf8() + "\t-6\t6\t" + value.toUtf8() +
-                     (rows % 2 ? "\tVDC\t\t\t\r\n" : "\tk\xCE\xA9\t21.5\t\xC2\xB0" "C\t\r\n");
+                     (rows % 2 ? "\tVDC\t\t\t\r\n"
+                               : "\tk\xCE\xA9\t21.5\t\xC2\xB0"
+                                 "C\t\r\n");
         }
         if (block.isEmpty())
             break;
@@ -83,9 +86,20 @@ int main(int argc, char** argv) {
             locale = a.mid(9);
     }
     QLocale::setDefault(QLocale(locale));
+    if (const qsizetype at = app.arguments().indexOf(QStringLiteral("--write"));
+        at > 0 && at + 1 < app.arguments().size()) {
+        // The child that writes the file, so that the importing process starts with a clean heap.
+        std::printf("%lld\n", WriteFile(app.arguments().at(at + 1), mib * 1024 * 1024));
+        return 0;
+    }
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("big.txt"));
-    const qint64 rows = WriteFile(file, mib * 1024 * 1024);
+    QProcess writer;
+    writer.start(app.applicationFilePath(),
+                 {QStringLiteral("--mib=%1").arg(mib), QStringLiteral("--locale=") + locale,
+                  QStringLiteral("--write"), file});
+    writer.waitForFinished(-1);
+    const qint64 rows = writer.readAllStandardOutput().trimmed().toLongLong();
     const qint64 fileBytes = QFile(file).size();
 
     TMainFrm w(ProfileFor(MeterModel::C));
@@ -136,8 +150,9 @@ int main(int argc, char** argv) {
 
     const RecordTable& t = *w.DMFrm().cds560;
     std::printf("file %.1f MiB, %lld rows (%s)\n", fileBytes / 1048576.0, rows, qPrintable(locale));
-    std::printf("import %.2f s, %.0f rows/s; rows in the table %d%s\n", importNs / 1e9, rows / (importNs / 1e9),
-                t.RecordCount(), errors.isEmpty() ? "" : qPrintable(QStringLiteral("; error: ") + errors.first().left(100)));
+    std::printf("import %.2f s, %.0f rows/s; rows in the table %d%s\n", importNs / 1e9,
+                rows / (importNs / 1e9), t.RecordCount(),
+                errors.isEmpty() ? "" : qPrintable(QStringLiteral("; error: ") + errors.first().left(100)));
     std::printf("longest freeze %.0f ms (%d ticks while importing)\n", longest / 1e6, ticks);
     std::printf("peak memory during the import %.0f MiB above the %.0f MiB before (%.1f x the file)\n",
                 (peak - rssBefore) / 1048576.0, rssBefore / 1048576.0, double(peak - rssBefore) / fileBytes);

@@ -5,6 +5,7 @@
 #include "meter/records/RecordTable.h"
 #include "meter/records/TDMFrm.h"
 #include "meter/records/TableTextFile.h"
+#include "meter/records/TableTextReader.h"
 #include "meter/records/XmlDataPacket.h"
 
 #include <QCoreApplication>
@@ -100,7 +101,8 @@ void BM_ImportText100k(benchmark::State& state) {
         imp.cds560 = dm.cds560;
         imp.cds_2 = dm.cds_2;
         imp.cht2 = &chart;
-        imp.Import(TableTextFile::ReadLines(dir.filePath("t.txt")));
+        TableTextReader reader(dir.filePath("t.txt"));
+        imp.Import(reader);
     }
     state.SetItemsProcessed(state.iterations() * 100000);
 }

@@ -18,6 +18,7 @@
 #include "meter/records/RecordTableError.h"
 #include "meter/records/TDMFrm.h"
 #include "meter/records/TableTextFile.h"
+#include "meter/records/TableTextReader.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -94,24 +95,44 @@ PyFormats PythonFormats(const QString& format) {
             continue;
         }
         switch (c.unicode()) {
-        case 'd': run == 1 ? add("%d", "%-d") : add("%d", "%d"); break;
-        case 'M': run == 1 ? add("%m", "%-m") : run == 2 ? add("%m", "%m") : run == 3 ? add("%b", "%b") : add("%B", "%B"); break;
-        case 'y': run == 2 ? add("%y", "%y") : add("%Y", "%Y"); break;
+        case 'd':
+            run == 1 ? add("%d", "%-d") : add("%d", "%d");
+            break;
+        case 'M':
+            run == 1   ? add("%m", "%-m")
+            : run == 2 ? add("%m", "%m")
+            : run == 3 ? add("%b", "%b")
+                       : add("%B", "%B");
+            break;
+        case 'y':
+            run == 2 ? add("%y", "%y") : add("%Y", "%Y");
+            break;
         case 'h':
             if (hasAmPm)
                 run == 1 ? add("%I", "%-I") : add("%I", "%I");
             else
                 run == 1 ? add("%H", "%-H") : add("%H", "%H");
             break;
-        case 'H': run == 1 ? add("%H", "%-H") : add("%H", "%H"); break;
-        case 'm': run == 1 ? add("%M", "%-M") : add("%M", "%M"); break;
-        case 's': run == 1 ? add("%S", "%-S") : add("%S", "%S"); break;
+        case 'H':
+            run == 1 ? add("%H", "%-H") : add("%H", "%H");
+            break;
+        case 'm':
+            run == 1 ? add("%M", "%-M") : add("%M", "%M");
+            break;
+        case 's':
+            run == 1 ? add("%S", "%-S") : add("%S", "%S");
+            break;
         case 'A':
         case 'a':
             add("%p", "%p");
-            run = (i + 1 < format.size() && (format.at(i + 1) == QLatin1Char('P') || format.at(i + 1) == QLatin1Char('p'))) ? 2 : 1;
+            run = (i + 1 < format.size() &&
+                   (format.at(i + 1) == QLatin1Char('P') || format.at(i + 1) == QLatin1Char('p')))
+                      ? 2
+                      : 1;
             break;
-        case '%': add("%%", "%%"); break;
+        case '%':
+            add("%%", "%%");
+            break;
         default:
             f.Read += QString(run, c);
             f.Write += QString(run, c);
@@ -155,7 +176,8 @@ Result RunLocale(const QString& name, int rows, const QString& script) {
         QElapsedTimer t;
         t.start();
         try {
-            imp.Import(TableTextFile::ReadLines(file));
+            TableTextReader reader(file);
+            imp.Import(reader);
             r.Import = t.nsecsElapsed() / 1e9;
             r.ImportOk = dm.cds560->RecordCount() == rows && chart.Series().Count() == rows;
             if (!r.ImportOk)
@@ -179,7 +201,8 @@ Result RunLocale(const QString& name, int rows, const QString& script) {
         }
     }
     if (time.contains(QLatin1Char('A')) || time.contains(QLatin1Char('a'))) {
-        const QString am = l.toString(QTime(1, 0), QStringLiteral("AP")), pm = l.toString(QTime(13, 0), QStringLiteral("AP"));
+        const QString am = l.toString(QTime(1, 0), QStringLiteral("AP")),
+                      pm = l.toString(QTime(13, 0), QStringLiteral("AP"));
         if (am != QLatin1String("AM")) {
             toAscii[am] = QStringLiteral("AM");
             fromAscii[QStringLiteral("AM")] = am;
@@ -241,17 +264,18 @@ int main(int argc, char** argv) {
     }
     const QString script = QStringLiteral(QV_BENCH_DIR "/tablefile_python.py");
     std::printf("%d rows per file; rows/s (ratio = ours / Python)\n", rows);
-    std::printf("%-6s %12s %12s %12s %7s | %12s %12s %7s | %s\n", "locale", "save", "py write", "py texts", "ratio",
-                "import", "py read", "ratio", "python's file");
+    std::printf("%-6s %12s %12s %12s %7s | %12s %12s %7s | %s\n", "locale", "save", "py write", "py texts",
+                "ratio", "import", "py read", "ratio", "python's file");
     for (const QString& name : locales) {
         const Result r = RunLocale(name, rows, script);
         const double pyWrite = r.PyWriteTexts > 0 && r.PyWriteTexts < r.PyWrite ? r.PyWriteTexts : r.PyWrite;
         auto rate = [rows](double s) { return s > 0 ? rows / s : 0.0; };
-        std::printf("%-6s %12.0f %12.0f %12.0f %7.2f | %12.0f %12.0f %7.2f | %s%s\n", qPrintable(name), rate(r.Save),
-                    rate(r.PyWrite), rate(r.PyWriteTexts), pyWrite > 0 && r.Save > 0 ? pyWrite / r.Save : 0.0,
-                    r.ImportOk ? rate(r.Import) : 0.0, rate(r.PyRead),
-                    r.ImportOk && r.PyRead > 0 ? r.PyRead / r.Import : 0.0, r.SameFile ? "same" : "differs",
-                    r.Error.isEmpty() ? "" : qPrintable(QStringLiteral("  (") + r.Error.left(80) + QLatin1Char(')')));
+        std::printf(
+            "%-6s %12.0f %12.0f %12.0f %7.2f | %12.0f %12.0f %7.2f | %s%s\n", qPrintable(name), rate(r.Save),
+            rate(r.PyWrite), rate(r.PyWriteTexts), pyWrite > 0 && r.Save > 0 ? pyWrite / r.Save : 0.0,
+            r.ImportOk ? rate(r.Import) : 0.0, rate(r.PyRead),
+            r.ImportOk && r.PyRead > 0 ? r.PyRead / r.Import : 0.0, r.SameFile ? "same" : "differs",
+            r.Error.isEmpty() ? "" : qPrintable(QStringLiteral("  (") + r.Error.left(80) + QLatin1Char(')')));
         std::fflush(stdout);
     }
     return 0;

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <deque>
+#include <vector>
 
 struct ChartPoint {
     double X = 0;
@@ -23,6 +24,8 @@ public:
 
     // Adds a point and returns its index.
     int AddXY(double x, double y, const QString& label = QString());
+    // Adds many points, as many AddXY calls in their order would, with one Changed.
+    void AddPoints(std::vector<ChartPoint>&& points);
     void Clear();
     int Count() const { return static_cast<int>(FPoints.size()); }
     const ChartPoint& Point(int index) const { return FPoints.at(static_cast<size_t>(index)); }

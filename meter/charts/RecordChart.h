@@ -20,6 +20,8 @@ public:
 
     // Adds a point (kept in ascending X) and returns its index. The page does not change.
     int AddPoint(double x, double y, const QString& label = QString());
+    // Adds many points as AddPoint would one by one.
+    void AddPoints(std::vector<ChartPoint>&& points) { FSeries.AddPoints(std::move(points)); }
     // Removes every point; the first page becomes current.
     void Clear();
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 constexpr qint64 MsPerDay = 86400000;
@@ -234,6 +235,22 @@ QString RecordTable::TextAt(int row, int column) const {
     return text;
 }
 
+void RecordTable::AppendTextTo(QString& out, int row, int column) const {
+    const Column& c = FColumns.at(static_cast<size_t>(column));
+    const std::uint32_t at = c.Offsets.at(static_cast<size_t>(row));
+    if (at == NullText)
+        return;
+    const auto first = c.Chars.begin() + at;
+    const qsizetype length = *first;
+    char16_t text[64];
+    if (length > qsizetype(std::size(text))) {
+        out += TextAt(row, column);
+        return;
+    }
+    std::copy(first + 1, first + 1 + length, text);
+    out.append(reinterpret_cast<const QChar*>(text), length);
+}
+
 QString RecordTable::DisplayText(int row, int column) const {
     if (IsNull(row, column))
         return QString();
@@ -316,7 +333,7 @@ void RecordTable::SetDateAndTime(int column, QDate date, QTime time) {
     CellChanged(FCurrent, column);
 }
 
-void RecordTable::SetText(int column, const QString& value) {
+void RecordTable::SetText(int column, QStringView value) {
     CheckCurrent();
     CheckColumn(column);
     const FieldDef& f = FFields[static_cast<size_t>(column)];
@@ -329,7 +346,7 @@ void RecordTable::SetText(int column, const QString& value) {
         bool ok = false;
         const int v = LocaleFormats::ParseInteger(value, &ok);
         if (!ok)
-            throw RecordTableError(QStringLiteral("'%1' is not a valid integer value").arg(value));
+            throw RecordTableError(QStringLiteral("%1 is not a valid integer value").arg(RecordTableError::Quote(value)));
         SetInteger(column, v);
         return;
     }
@@ -337,20 +354,24 @@ void RecordTable::SetText(int column, const QString& value) {
         QDate d;
         QTime t;
         if (!LocaleFormats::ParseDateAndTime(value, &d, &t))
-            throw RecordTableError(QStringLiteral("'%1' is not a valid date and time").arg(value));
+            throw RecordTableError(QStringLiteral("%1 is not a valid date and time").arg(RecordTableError::Quote(value)));
         SetDateAndTime(column, d, t);
         return;
     }
     case FieldType::String:
         break;
     }
-    const QString text = value.left(f.Size);
+    StoreText(column, value);
+}
+
+void RecordTable::StoreText(int column, QStringView value) {
+    const QStringView text = value.left(FFields[static_cast<size_t>(column)].Size);
     Column& c = FColumns[static_cast<size_t>(column)];
     if (c.Chars.size() + static_cast<size_t>(text.size()) + 1 >= NullText)
         throw RecordTableError(QStringLiteral("%1: the table is full").arg(Name()));
     c.Offsets[static_cast<size_t>(FCurrent)] = static_cast<std::uint32_t>(c.Chars.size());
     c.Chars.push_back(static_cast<char16_t>(text.size()));
-    const auto* p = reinterpret_cast<const char16_t*>(text.constData());
+    const auto* p = reinterpret_cast<const char16_t*>(text.data());
     c.Chars.insert(c.Chars.end(), p, p + text.size());
     CellChanged(FCurrent, column);
 }

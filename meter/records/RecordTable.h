@@ -75,6 +75,7 @@ public:
     qint64 IntegerAt(int row, int column) const;     // Integer column; 0 when empty
     QDateTime DateTimeAt(int row, int column) const; // DateTime column; invalid when empty
     QString TextAt(int row, int column) const;       // String column; empty when empty
+    void AppendTextTo(QString& out, int row, int column) const; // the same, appended to out
     // DateTime column as date and time of day (no time zone work); false when empty.
     bool DateAndTimeAt(int row, int column, QDate* date, QTime* time) const;
     // The value as text: Integer in decimal, DateTime as LocaleFormats::DateTimeText, the text;
@@ -88,7 +89,7 @@ public:
     void SetDateTime(int column, const QDateTime& value);
     void SetDateAndTime(int column, QDate date, QTime time);
     // Converts the text to the column's type; throws RecordTableError when it does not convert.
-    void SetText(int column, const QString& value);
+    void SetText(int column, QStringView value);
 
     // QAbstractTableModel
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -115,6 +116,7 @@ private:
     void CheckColumn(int column) const;
     void SetCurrent(int row);
     void CellChanged(int row, int column);
+    void StoreText(int column, QStringView value);
     void Publish();
     void IndicatorMoved(int from, int to);
     static qint64 PackDateTime(const QDateTime& value);

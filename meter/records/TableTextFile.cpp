@@ -1,11 +1,130 @@
 #include "meter/records/TableTextFile.h"
 
+#include "meter/records/LocaleFormats.h"
 #include "meter/records/RecordTable.h"
-#include "meter/records/RecordTableError.h"
+#include "meter/records/TableTextReader.h"
 
-#include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
+
+namespace {
+
+bool IsSeparator(char16_t c) {
+    return c >= 1 && c <= 32;
+}
+
+// Calls token(view, index) for each token of the comma-text rule until it returns false. A quoted
+// token with doubled quotes is unquoted into storage(index) first.
+template <typename Token, typename Storage>
+void ForEachCommaToken(QStringView input, Token token, Storage storage) {
+    // A NUL ends the line, as it ends a C string.
+    const qsizetype nul = input.indexOf(QChar(0));
+    const QStringView line = nul >= 0 ? input.left(nul) : input;
+    const qsizetype n = line.size();
+    qsizetype i = 0;
+    int index = 0;
+    while (i < n && IsSeparator(line[i].unicode()))
+        ++i;
+    while (i < n) {
+        QStringView view;
+        if (line[i] == u'"') {
+            const qsizetype begin = ++i;
+            QString* unquoted = nullptr;
+            qsizetype end = n;
+            while (i < n) {
+                if (line[i] == u'"') {
+                    if (i + 1 < n && line[i + 1] == u'"') {
+                        if (!unquoted) {
+                            unquoted = &storage(index);
+                            *unquoted = line.mid(begin, i - begin).toString();
+                        }
+                        *unquoted += u'"';
+                        i += 2;
+                        continue;
+                    }
+                    end = i++; // the closing quote
+                    break;
+                }
+                if (unquoted)
+                    *unquoted += line[i];
+                ++i;
+            }
+            view = unquoted ? QStringView(*unquoted) : line.mid(begin, end - begin);
+        } else {
+            const qsizetype begin = i;
+            while (i < n && line[i].unicode() > 32 && line[i] != u',')
+                ++i;
+            view = line.mid(begin, i - begin);
+        }
+        if (!token(view, index++))
+            return;
+        while (i < n && IsSeparator(line[i].unicode()))
+            ++i;
+        if (i < n && line[i] == u',') {
+            if (i == n - 1 && !token(QStringView(), index++))
+                return;
+            ++i;
+            while (i < n && IsSeparator(line[i].unicode()))
+                ++i;
+        }
+    }
+}
+
+void AppendNumber(QString& out, qint64 value) {
+    char16_t digits[24];
+    int n = 0;
+    const bool negative = value < 0;
+    quint64 v = negative ? 0 - static_cast<quint64>(value) : static_cast<quint64>(value);
+    do {
+        digits[n++] = static_cast<char16_t>(u'0' + v % 10);
+        v /= 10;
+    } while (v > 0);
+    if (negative)
+        out += u'-';
+    while (n > 0)
+        out += QChar(digits[--n]);
+}
+
+// Trims what was appended to out from position from, as QString::trimmed would.
+void TrimFrom(QString& out, qsizetype from) {
+    qsizetype end = out.size();
+    while (end > from && out.at(end - 1).isSpace())
+        --end;
+    out.truncate(end);
+    qsizetype begin = from;
+    while (begin < end && out.at(begin).isSpace())
+        ++begin;
+    if (begin > from)
+        out.remove(from, begin - from);
+}
+
+// The values of one row, joined by TABs.
+void AppendRowLine(QString& out, const RecordTable& table, int row,
+                   LocaleFormats::DateTimeTextWriter& dates) {
+    for (int c = 0; c < table.FieldCount(); ++c) {
+        if (c > 0)
+            out += u'\t';
+        const qsizetype from = out.size();
+        switch (table.Fields()[static_cast<size_t>(c)].Type) {
+        case FieldType::Integer:
+            AppendNumber(out, table.IntegerAt(row, c));
+            continue;
+        case FieldType::DateTime: {
+            QDate d;
+            QTime t;
+            if (table.DateAndTimeAt(row, c, &d, &t))
+                dates.Append(out, d, t);
+            break;
+        }
+        case FieldType::String:
+            table.AppendTextTo(out, row, c);
+            break;
+        }
+        if (out.size() > from && (out.at(from).isSpace() || out.back().isSpace()))
+            TrimFrom(out, from);
+    }
+}
+
+} // namespace
 
 QString TableTextFile::HeaderLine(const RecordTable& table) {
     QStringList labels;
@@ -16,25 +135,40 @@ QString TableTextFile::HeaderLine(const RecordTable& table) {
 
 QString TableTextFile::RowLine(const RecordTable& table, int row) {
     QString line;
-    for (int c = 0; c < table.FieldCount(); ++c) {
-        if (c > 0)
-            line += QLatin1Char('\t');
-        if (table.Fields()[static_cast<size_t>(c)].Type == FieldType::Integer)
-            line += QString::number(table.IntegerAt(row, c));
-        else
-            line += table.DisplayText(row, c).trimmed();
-    }
+    LocaleFormats::DateTimeTextWriter dates;
+    AppendRowLine(line, table, row, dates);
     return line;
 }
 
 bool TableTextFile::Save(RecordTable& table, const QString& fileName) {
-    QString text = HeaderLine(table) + QLatin1String("\r\n");
+    // The file is made while the rows are walked, a block at a time; it replaces the old one only
+    // when all of it is written. The walk runs also when the file cannot be made.
+    QSaveFile file(fileName);
+    bool ok = file.open(QIODevice::WriteOnly);
+    QString text;
+    constexpr qsizetype Block = 256 * 1024;
+    text.reserve(Block + 1024);
+    auto flush = [&] {
+        if (ok) {
+            const QByteArray bytes = text.toUtf8();
+            ok = file.write(bytes) == bytes.size();
+        }
+        text.clear();
+    };
+    text += QChar(0xFEFF); // the byte-order mark: spreadsheets then read the text as UTF-8
+    text += HeaderLine(table);
+    text += QLatin1String("\r\n");
+    LocaleFormats::DateTimeTextWriter dates;
     table.First();
     table.DisableControls();
     try {
         while (!table.Eof()) {
-            text += RowLine(table, table.RecNo());
-            text += QLatin1String("\r\n");
+            if (ok) {
+                AppendRowLine(text, table, table.RecNo(), dates);
+                text += QLatin1String("\r\n");
+                if (text.size() >= Block)
+                    flush();
+            }
             table.Next();
         }
     } catch (...) {
@@ -42,94 +176,29 @@ bool TableTextFile::Save(RecordTable& table, const QString& fileName) {
         throw;
     }
     table.EnableControls();
-
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
+    flush();
+    return ok && file.commit();
 }
 
 QStringList TableTextFile::ReadLines(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw RecordTableError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    if (file.size() > MaxImportBytes)
-        throw RecordTableError(QStringLiteral("Cannot import file \"%1\": it is larger than %2 MB")
-                                   .arg(fileName)
-                                   .arg(MaxImportBytes / (1024 * 1024)));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw RecordTableError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
-
-    QStringConverter::Encoding encoding = QStringConverter::Utf8;
-    if (const auto bom = QStringConverter::encodingForData(bytes))
-        encoding = *bom;
-    QStringDecoder decoder(encoding); // drops the byte-order mark
-    const QString text = decoder.decode(bytes);
-
+    TableTextReader reader(fileName);
     QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            lines << text.mid(start, i - start);
-            if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (start < n)
-        lines << text.mid(start);
+    QStringView line;
+    while (reader.NextLine(&line))
+        lines << line.toString();
     return lines;
 }
 
-QStringList TableTextFile::SplitCommaText(const QString& input) {
-    // A NUL ends the line, as it ends a C string.
-    const qsizetype nul = input.indexOf(QChar(0));
-    const QString line = nul >= 0 ? input.left(nul) : input;
-    const qsizetype n = line.size();
-    auto isSpace = [](QChar c) { return c.unicode() >= 1 && c.unicode() <= 32; };
+QStringList TableTextFile::SplitCommaText(const QString& line) {
     QStringList tokens;
-    qsizetype i = 0;
-    while (i < n && isSpace(line.at(i)))
-        ++i;
-    while (i < n) {
-        QString token;
-        if (line.at(i) == QLatin1Char('"')) {
-            ++i;
-            while (i < n) {
-                if (line.at(i) == QLatin1Char('"')) {
-                    if (i + 1 < n && line.at(i + 1) == QLatin1Char('"')) {
-                        token += QLatin1Char('"');
-                        i += 2;
-                        continue;
-                    }
-                    ++i; // the closing quote
-                    break;
-                }
-                token += line.at(i++);
-            }
-        } else {
-            const qsizetype begin = i;
-            while (i < n && line.at(i).unicode() > 32 && line.at(i) != QLatin1Char(','))
-                ++i;
-            token = line.mid(begin, i - begin);
-        }
-        tokens << token;
-        while (i < n && isSpace(line.at(i)))
-            ++i;
-        if (i < n && line.at(i) == QLatin1Char(',')) {
-            if (i == n - 1)
-                tokens << QString();
-            ++i;
-            while (i < n && isSpace(line.at(i)))
-                ++i;
-        }
-    }
+    QString storage;
+    ForEachCommaToken(
+        line,
+        [&](QStringView token, int) {
+            tokens << token.toString();
+            return true;
+        },
+        [&](int) -> QString& { return storage; });
     return tokens;
 }
 
@@ -138,4 +207,30 @@ QStringList TableTextFile::SplitTabFields(const QString& line) {
     for (QString& f : fields)
         f = f.trimmed();
     return fields;
+}
+
+void TableTextFile::CommaTextTokens(QStringView line, Fields& fields) {
+    fields.Count = 0;
+    ForEachCommaToken(
+        line,
+        [&](QStringView token, int index) {
+            if (index >= Fields::Max)
+                return false;
+            fields.At[index] = token;
+            fields.Count = index + 1;
+            return fields.Count < Fields::Max;
+        },
+        [&](int index) -> QString& { return fields.Unquoted[index]; });
+}
+
+void TableTextFile::TabFields(QStringView line, Fields& fields) {
+    fields.Count = 0;
+    qsizetype begin = 0;
+    for (;;) {
+        const qsizetype tab = line.indexOf(u'\t', begin);
+        fields.At[fields.Count++] = line.mid(begin, (tab < 0 ? line.size() : tab) - begin).trimmed();
+        if (tab < 0 || fields.Count == Fields::Max)
+            return;
+        begin = tab + 1;
+    }
 }

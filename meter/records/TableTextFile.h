@@ -2,11 +2,13 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 class RecordTable;
 
-// The tab-separated text form of a record table and the reading of such files for the import.
-// Files are UTF-8 without a byte-order mark; lines end with CR LF.
+// The tab-separated text form of a record table and the splitting of its lines for the import.
+// Files are UTF-8 with a byte-order mark (so that spreadsheets read them as UTF-8); lines end
+// with CR LF.
 class TableTextFile {
 public:
     // The display labels of all columns, trimmed, joined by TABs.
@@ -20,16 +22,24 @@ public:
     // there stays as it was then.
     static bool Save(RecordTable& table, const QString& fileName);
 
-    // Reads a text file as lines: a byte-order mark selects UTF-8 or UTF-16, otherwise UTF-8; a
-    // line ends at CR LF, CR or LF; an empty last line is not counted. Throws RecordTableError
-    // when the file cannot be read or is larger than MaxImportBytes.
+    // Reads a text file as lines (TableTextReader). Throws RecordTableError when the file cannot
+    // be read or is too large.
     static QStringList ReadLines(const QString& fileName);
-    static constexpr qint64 MaxImportBytes = 256LL * 1024 * 1024;
 
     // The comma-text token rule: blanks, TABs and control characters separate tokens (a run of
     // them counts once), a comma separates too (two in a row give an empty token), a double-quoted
-    // token may hold separators ("" stands for one quote).
+    // token may hold separators ("" stands for one quote); a NUL ends the line.
     static QStringList SplitCommaText(const QString& line);
     // A line of the program's own files: the fields between TABs, each trimmed.
     static QStringList SplitTabFields(const QString& line);
+
+    // The first fields of a line as the import reads them, without copying the line.
+    struct Fields {
+        static constexpr int Max = 10;
+        QStringView At[Max];
+        int Count = 0;         // the fields of the line, counted up to Max
+        QString Unquoted[Max]; // quoted tokens that held doubled quotes
+    };
+    static void CommaTextTokens(QStringView line, Fields& fields);
+    static void TabFields(QStringView line, Fields& fields);
 };

@@ -6,6 +6,7 @@
 #include "meter/records/RecordTableError.h"
 #include "meter/records/TDMFrm.h"
 #include "meter/records/TableTextFile.h"
+#include "meter/records/TableTextReader.h"
 #include "meter/records/XmlDataPacket.h"
 #include "ui/grids/TDBGridEh.h"
 #include "ui/grids/TPrintDBGridEh.h"
@@ -17,6 +18,29 @@
 #include <QFileInfo>
 #include <QStackedWidget>
 #include <QTimer>
+
+namespace {
+
+// Blocks the frame timer for a scope.
+class FramesBlocked {
+public:
+    explicit FramesBlocked(const std::function<bool(bool)>& block) : FBlock(block) {
+        if (FBlock)
+            FWasBlocked = FBlock(true);
+    }
+    ~FramesBlocked() {
+        if (FBlock)
+            FBlock(FWasBlocked);
+    }
+    FramesBlocked(const FramesBlocked&) = delete;
+    FramesBlocked& operator=(const FramesBlocked&) = delete;
+
+private:
+    const std::function<bool(bool)>& FBlock;
+    bool FWasBlocked = false;
+};
+
+} // namespace
 
 TGridToolCommands::TGridToolCommands(const ModelProfile& profile, TDMFrm& dm, RecordChart& cht2, RecordChart* cht3,
                                      QWidget* window)
@@ -114,8 +138,17 @@ void TGridToolCommands::spBtnImportClick() {
             if (cxPageControl3)
                 cxPageControl3->setCurrentIndex(page);
         };
+    // A large file takes a while: the window goes on painting meanwhile, but nothing else runs
+    // that could touch the tables (no frame is cut, no input is taken, no link data is taken in)
+    // until the import has ended, as if it ran in one piece.
+    const auto keepPainting = [] {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+    };
+    importer.KeepResponsive = keepPainting;
     try {
-        importer.Import(TableTextFile::ReadLines(FDM.dlgOpen1.FileName));
+        FramesBlocked blocked(BlockFrames);
+        TableTextReader reader(FDM.dlgOpen1.FileName, keepPainting);
+        importer.Import(reader);
     } catch (const RecordTableError& e) {
         MessageSeam::ShowError(e.Message(), FWindow);
     }

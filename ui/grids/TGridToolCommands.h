@@ -29,6 +29,9 @@ public:
     std::function<void()> btnCurentDataClick; // "Pause Receive Data"
     std::function<void()> btnContinDataClick; // "Start Receive Data"
     std::function<int()> MeasureCode;
+    // While an import runs no frame may be cut from the receive buffer: the window binds this to
+    // blocking its frame timer (true) and back; it returns whether the timer was blocked before.
+    std::function<bool(bool block)> BlockFrames;
 
     // The page controls of grids and charts (absent in models without pulse output).
     QPointer<QStackedWidget> cxPageControl2;

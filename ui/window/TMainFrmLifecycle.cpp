@@ -37,6 +37,7 @@ void TMainFrm::BindDataModule(TDMFrm& DMFrm) {
     FGridTool->DBGridEh2 = DBGridEh2;
     FGridTool->PrintDBGridEh1 = PrintDBGridEh1;
     FGridTool->MeasureCode = [this] { return FCore.Reading().FMeasure_Code; };
+    FGridTool->BlockFrames = [this](bool block) { return FCore.Receiver().tmr1.blockSignals(block); };
     // The stream commands run as if their toolbar buttons were clicked.
     FGridTool->btnCurentDataClick = [this] {
         if (auto* b = findChild<QToolButton*>(QStringLiteral("btnCurentData")))

@@ -16,3 +16,29 @@ TEST(ChartSeries, KeepsAscendingXInsertingBeforeLargerX) {
     s.Clear();
     EXPECT_EQ(s.Count(), 0);
 }
+
+// Many points at once land where one by one they would: batches in order, out of order, with X
+// equal to points already there and to each other.
+TEST(ChartSeries, AddPointsPlacesPointsAsAddXYWould) {
+    const std::vector<std::vector<double>> batches = {
+        {1, 2, 3}, {3, 4, 5}, {2, 2, 7}, {0, 9, 1, 1}, {}, {5}, {10, 11}, {4, 3, 2, 1}};
+    ChartSeries one, many;
+    int changes = 0;
+    QObject::connect(&many, &ChartSeries::Changed, [&] { ++changes; });
+    int label = 0;
+    for (const auto& batch : batches) {
+        std::vector<ChartPoint> points;
+        for (double x : batch) {
+            const QString name = QString::number(label++);
+            one.AddXY(x, -x, name);
+            points.push_back({x, -x, name});
+        }
+        many.AddPoints(std::move(points));
+    }
+    ASSERT_EQ(many.Count(), one.Count());
+    for (int i = 0; i < one.Count(); ++i) {
+        EXPECT_EQ(many.Point(i).X, one.Point(i).X) << i;
+        EXPECT_EQ(many.Point(i).Label, one.Point(i).Label) << i;
+    }
+    EXPECT_EQ(changes, 7) << "one change per batch that holds points";
+}

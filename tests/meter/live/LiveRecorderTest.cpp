@@ -9,6 +9,8 @@
 #include "meter/live/RangeInfo.h"
 #include "meter/live/ReadingState.h"
 #include "meter/live/WindowState.h"
+#include "meter/records/RecordImporter.h"
+#include "meter/records/RecordTableError.h"
 #include "models/TMeasureCode.h"
 
 
@@ -211,8 +213,36 @@ TEST_P(LiveRecordEveryModel, LongTextIsCutToTheColumn) {
 INSTANTIATE_TEST_SUITE_P(Models, LiveRecordEveryModel, ::testing::ValuesIn(kModels),
                          [](const auto& info) { return std::string(ModelName(info.param)); });
 
+// An import that fails half-way leaves a row begun after the committed ones; the next reading's
+// append commits it, and the new row's No counts it among the rows before.
+TEST_P(LiveRecordEveryModel, NoCountsTheRowAFailedImportLeftBegun) {
+    m.Feed(Reading{});
+    RecordImporter imp;
+    imp.cds560 = &m.Main();
+    EXPECT_THROW(imp.Import({"h", "7\t1/27/2015 2:05:09 PM\t-6\t6\t1.5\tV\t\t\t", "x\t1/27/2015 2:05:10 PM"}),
+                 RecordTableError);
+    ASSERT_EQ(m.Main().StoredRows(), 3) << "a live row, an imported row and the row begun for the failing line";
+    m.Feed(Reading{}.Value(2.0f));
+    ASSERT_EQ(m.Main().StoredRows(), 4);
+    EXPECT_EQ(m.Cell(3, "No"), "4");
+    EXPECT_EQ(m.core.cht2().Series().Points().back().X, 4);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Pulse output (QV560C).
+
+TEST(LivePulseRecording, NoCountsTheRowAFailedImportLeftBegun) {
+    LiveCore m(MeterModel::C);
+    m.Feed(PulseReading{});
+    RecordImporter imp;
+    imp.cds560 = &m.Main();
+    imp.cds_2 = m.Pulse();
+    EXPECT_THROW(imp.Import({"h", "x\t\t1000\t20\t1\t"}), RecordTableError);
+    ASSERT_EQ(m.Pulse()->StoredRows(), 2);
+    m.Feed(PulseReading{});
+    ASSERT_EQ(m.Pulse()->StoredRows(), 3);
+    EXPECT_EQ(m.Pulse()->DisplayText(2, m.Pulse()->FieldIndex("No")), "3");
+}
 
 TEST(LivePulseRecording, SkipRepeatComparesTheFrequencyTextOnly) {
     LiveCore m(MeterModel::C);

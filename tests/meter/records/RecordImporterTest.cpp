@@ -117,6 +117,52 @@ TEST_F(RecordImporterTest, PulseRowsWithAndWithoutRemarksGoBackToThePulseTable) 
     EXPECT_EQ(series.Count(), 0);
 }
 
+// A TAB line cut short before its main value (a file cut short) stops the import as a short token
+// line does; a main value that is there but no number (a recalled "OL") keeps its row.
+class ShortTabLine : public RecordImporterTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ShortTabLine, StopsTheImportAtTheLine) {
+    try {
+        importer.Import({"h", "1\t1/27/2015 2:05:09 PM\t-6\t6\t1.5\tV\t\t\t", GetParam(),
+                         "3\t1/27/2015 2:05:09 PM\t-6\t6\t1.5\tV\t\t\t"});
+        FAIL() << "no error";
+    } catch (const RecordTableError& e) {
+        EXPECT_EQ(e.Message(), "'' is not a valid floating point value");
+    }
+    EXPECT_EQ(dm.cds560->StoredRows(), 2) << "the earlier row and the row begun for the failing line";
+    EXPECT_EQ(dm.cds560->TextAt(1, 8), "Load");
+    EXPECT_FALSE(dm.cds560->ControlsDisabled());
+    EXPECT_EQ(series.Count(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShortTabLine,
+                         ::testing::Values("2\t1/27/2015 2:05:09 PM", "2\t1/27/2015 2:05:09 PM\t-6\t6", "\t"));
+
+TEST_F(RecordImporterTest, TabLineWithAMainValueThatIsNoNumberKeepsItsRow) {
+    importer.Import({"h", "1\t1/27/2015 2:05:09 PM\t-6\t6\tOL", "2\t1/27/2015 2:05:09 PM\t-6\t6\t\tV\t\t\t"});
+    EXPECT_EQ(dm.cds560->RecordCount(), 2);
+    EXPECT_EQ(series.Count(), 0);
+}
+
+// A long import looks at the window now and then; each time the chart holds the points of the rows
+// imported so far, and the grids still wait for the end.
+TEST_F(RecordImporterTest, LongImportKeepsTheWindowResponsiveWithTheChartUpToDate) {
+    QStringList lines{"h"};
+    for (int i = 1; i <= 2000; ++i)
+        lines << QStringLiteral("%1\t1/27/2015 2:05:09 PM\t-6\t6\t1.5\tV\t\t\t").arg(i);
+    int looks = 0;
+    importer.KeepResponsiveEveryNs = 0;
+    importer.KeepResponsive = [&] {
+        ++looks;
+        EXPECT_EQ(series.Count(), dm.cds560->RecordCount());
+        EXPECT_TRUE(dm.cds560->ControlsDisabled());
+    };
+    importer.Import(lines);
+    EXPECT_EQ(looks, 7) << "every 256 lines";
+    EXPECT_EQ(series.Count(), 2000);
+    EXPECT_FALSE(dm.cds560->ControlsDisabled());
+}
+
 // Lines without TABs (files made by hand or by other programs) follow the token rule.
 class TokenImportTest : public RecordImporterTest {
 protected:

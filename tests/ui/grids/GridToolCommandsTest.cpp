@@ -19,6 +19,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct Shown {
@@ -148,7 +150,7 @@ TEST_F(GridToolTest, SaveWritesThePulseTableWhenThePulseFunctionIsOn) {
     cmds->sbBtnSaveClick();
     QFile f(answer);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.readAll().startsWith("No\tDateTime\tFreq"));
+    EXPECT_TRUE(f.readAll().startsWith("\xEF\xBB\xBFNo\tDateTime\tFreq"));
 }
 
 TEST_F(GridToolTest, CancelledSaveLeavesTheStreamPausedExceptInModelsAAndB) {
@@ -215,6 +217,59 @@ TEST_F(GridToolTest, UnreadableImportFileIsAnErrorAndImportsNothing) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, MessageSeam::Kind::Error);
     EXPECT_EQ(dm->cds560->RecordCount(), 0);
+}
+
+// A FIFO without a writer would hang the window, a device such as /dev/zero never ends.
+TEST_F(GridToolTest, ImportOfWhatIsNoRegularFileIsAnErrorAndImportsNothing) {
+    const QString fifo = dir.filePath("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& name : {fifo, QStringLiteral("/dev/zero")}) {
+        messages.clear();
+        answer = name;
+        cmds->spBtnImportClick();
+        ASSERT_EQ(messages.size(), 1u) << qPrintable(name);
+        EXPECT_EQ(messages[0].kind, MessageSeam::Kind::Error);
+        EXPECT_TRUE(messages[0].text.contains("not a regular file")) << qPrintable(messages[0].text);
+    }
+    EXPECT_EQ(dm->cds560->StoredRows(), 0);
+}
+
+// A line of megabytes without a separator is one token: the error box quotes a short piece of it.
+TEST_F(GridToolTest, ImportErrorQuotesAShortPieceOfAHugeToken) {
+    answer = WriteFile("huge.txt", "h\r\n" + QByteArray(2'000'000, 'A') + "\r\n");
+    cmds->spBtnImportClick();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QString(40, u'A').prepend(u'\'') +
+                                    QString::fromUtf8("…' (2000000 characters) is not a valid integer value."));
+    EXPECT_EQ(dm->cds560->StoredRows(), 1) << "the row begun for the line stays";
+}
+
+// No frame is cut from the receive buffer while an import runs, also when it fails.
+TEST_F(GridToolTest, ImportBlocksTheFrameTimerUntilItEnds) {
+    bool blocked = false;
+    std::vector<bool> calls;
+    cmds->BlockFrames = [&](bool block) {
+        calls.push_back(block);
+        const bool was = blocked;
+        blocked = block;
+        return was;
+    };
+    int shownBlocked = 0, shownUnblocked = 0;
+    QObject::connect(chartPages, &QStackedWidget::currentChanged, [&](int page) {
+        if (page == 1)
+            ++(blocked ? shownBlocked : shownUnblocked);
+    });
+    for (const char* line : {"1 27/01/2015 07:51:03 1000 25.5 0.255", "x 27/01/2015 07:51:03 1000 25.5 0.255"}) {
+        calls.clear();
+        answer = WriteFile("in.txt", QByteArray("h\r\n") + line + "\r\n");
+        cmds->spBtnImportClick();
+        EXPECT_EQ(calls, (std::vector<bool>{true, false})) << line;
+        EXPECT_FALSE(blocked);
+        chartPages->setCurrentIndex(0);
+    }
+    EXPECT_EQ(messages.size(), 1u) << "the second file fails";
+    EXPECT_EQ(shownBlocked, 2) << "each import shows the pulse page while it runs";
+    EXPECT_EQ(shownUnblocked, 0);
 }
 
 TEST_F(GridToolTest, SaveThenImportGivesTheSameRowsInModelA) {
