@@ -12,6 +12,7 @@
 #include "ui/grids/TGridToolCommands.h"
 #include "ui/seams/FileDialogSeam.h"
 #include "ui/seams/MessageSeam.h"
+#include "ui/window/Program.h"
 #include "ui/window/TMainFrm.h"
 
 #include <QApplication>
@@ -102,7 +103,8 @@ int main(int argc, char** argv) {
     const qint64 rows = writer.readAllStandardOutput().trimmed().toLongLong();
     const qint64 fileBytes = QFile(file).size();
 
-    TMainFrm w(ProfileFor(MeterModel::C));
+    Program program(ProfileFor(MeterModel::C));
+    TMainFrm& w = program.MainFrm();
     w.resize(1280, 800);
     w.show();
     QStringList errors;

@@ -113,7 +113,7 @@ TEST_P(ModelVariants, SaveWritesTheMainTableWhateverTheFunction) {
     QFile f(answer);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray header = f.readLine();
-    EXPECT_EQ(header.startsWith("No\tDateTime\tRangMin"), !IsC()) << header.toStdString();
+    EXPECT_EQ(header.startsWith("\xEF\xBB\xBFNo\tDateTime\tRangMin"), !IsC()) << header.toStdString();
     EXPECT_EQ(messages, QStringList{"Table has been saved successfully!"});
 }
 
