@@ -6,8 +6,8 @@
 //   import: our import (file read, every field converted, rows and chart points made), against
 //           csv.reader reading the file and parsing No, RangMin, RangMax (int), DateTime
 //           (strptime) and mainValue (float).
-// Prints rows per second and the ratio ours / Python's (above 1: we are faster). Python's ratio
-// for the save is taken against the faster of its two writes.
+// Prints rows per second (the best of three runs of each) and the ratio ours / Python's (above 1:
+// we are faster). The ratio for the save is taken against the faster of Python's two writes.
 //
 //   tablefile_bench [--rows=N] [--locales=C,en_US,...]
 #include "meter/charts/RecordChart.h"
@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -155,18 +156,22 @@ Result RunLocale(const QString& name, int rows, const QString& script) {
     const QLocale l;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("day.txt"));
+    // The best of three runs of each, as for Python.
     {
         TDMFrm dm(true);
         Fill(*dm.cds560, rows);
-        QElapsedTimer t;
-        t.start();
-        if (!TableTextFile::Save(*dm.cds560, file)) {
-            r.Error = QStringLiteral("save failed");
-            return r;
+        for (int run = 0; run < 3; ++run) {
+            QElapsedTimer t;
+            t.start();
+            if (!TableTextFile::Save(*dm.cds560, file)) {
+                r.Error = QStringLiteral("save failed");
+                return r;
+            }
+            const double s = t.nsecsElapsed() / 1e9;
+            r.Save = run == 0 ? s : std::min(r.Save, s);
         }
-        r.Save = t.nsecsElapsed() / 1e9;
     }
-    {
+    for (int run = 0; run < 3; ++run) {
         TDMFrm dm(true);
         RecordChart chart;
         RecordImporter imp;
@@ -178,13 +183,16 @@ Result RunLocale(const QString& name, int rows, const QString& script) {
         try {
             TableTextReader reader(file);
             imp.Import(reader);
-            r.Import = t.nsecsElapsed() / 1e9;
+            const double s = t.nsecsElapsed() / 1e9;
+            r.Import = run == 0 ? s : std::min(r.Import, s);
             r.ImportOk = dm.cds560->RecordCount() == rows && chart.Series().Count() == rows;
             if (!r.ImportOk)
                 r.Error = QStringLiteral("imported %1 rows").arg(dm.cds560->RecordCount());
         } catch (const RecordTableError& e) {
             r.Error = e.Message();
         }
+        if (!r.ImportOk)
+            break;
     }
 
     // Python: the same file, the locale's forms as strptime/strftime formats and text mappings.

@@ -4,7 +4,7 @@
 Reads the file with csv.reader and parses what the import parses (No, RangMin, RangMax as int,
 DateTime as a datetime, mainValue as a float), then writes the same rows with csv.writer twice:
 once formatting the parsed values again (str() of the integers, strftime of the dates) and once
-as the texts read. Prints the seconds of each as JSON.
+as the texts read. Prints the seconds of each (the best of three runs) as JSON.
 
 Usage: tablefile_python.py SPEC.json, where the spec names the file and the locale's forms:
   {"file": ..., "out": ..., "strptime": "%m/%d/%Y %I:%M:%S %p", "strptime_date": "%m/%d/%Y",
@@ -60,35 +60,44 @@ def main():
             text = text.replace(decimal, ".")
         return float(text)
 
-    # Read and parse.
-    start = time.perf_counter()
-    rows = []
-    with open(spec["file"], encoding="utf-8-sig", newline="") as f:
-        reader = csv.reader(f, delimiter="\t")
-        header = next(reader)
-        for r in reader:
-            rows.append((int(r[0]), parse_date(r[1]), int(r[2]), int(r[3]), parse_float(r[4]), r))
-    read_s = time.perf_counter() - start
+    def read():
+        rows = []
+        with open(spec["file"], encoding="utf-8-sig", newline="") as f:
+            reader = csv.reader(f, delimiter="\t")
+            header = next(reader)
+            for r in reader:
+                rows.append((int(r[0]), parse_date(r[1]), int(r[2]), int(r[3]), parse_float(r[4]), r))
+        return header, rows
 
-    # Write, formatting the values again.
     def date_text(d):
         text = d.strftime(out_date if d.hour == 0 and d.minute == 0 and d.second == 0 else out_full)
         return from_ascii(text) if from_ascii else text
 
-    start = time.perf_counter()
-    with open(spec["out"], "w", encoding="utf-8", newline="") as f:
-        writer = csv.writer(f, delimiter="\t", lineterminator="\r\n")
-        writer.writerow(header)
-        writer.writerows((str(n), date_text(d), str(lo), str(hi)) + tuple(r[4:]) for n, d, lo, hi, _, r in rows)
-    write_s = time.perf_counter() - start
+    def write(header, rows):
+        # Formatting the values again.
+        with open(spec["out"], "w", encoding="utf-8", newline="") as f:
+            writer = csv.writer(f, delimiter="\t", lineterminator="\r\n")
+            writer.writerow(header)
+            writer.writerows((str(n), date_text(d), str(lo), str(hi)) + tuple(r[4:]) for n, d, lo, hi, _, r in rows)
 
-    # Write the texts as read.
-    start = time.perf_counter()
-    with open(spec["out"], "w", encoding="utf-8", newline="") as f:
-        writer = csv.writer(f, delimiter="\t", lineterminator="\r\n")
-        writer.writerow(header)
-        writer.writerows(r for *_, r in rows)
-    write_texts_s = time.perf_counter() - start
+    def write_texts(header, rows):
+        # The texts as read.
+        with open(spec["out"] + ".texts", "w", encoding="utf-8", newline="") as f:
+            writer = csv.writer(f, delimiter="\t", lineterminator="\r\n")
+            writer.writerow(header)
+            writer.writerows(r for *_, r in rows)
+
+    def best(run):
+        times = []
+        for _ in range(3):
+            start = time.perf_counter()
+            result = run()
+            times.append(time.perf_counter() - start)
+        return min(times), result
+
+    read_s, (header, rows) = best(read)
+    write_s, _ = best(lambda: write(header, rows))
+    write_texts_s, _ = best(lambda: write_texts(header, rows))
 
     print(json.dumps({"rows": len(rows), "read_s": read_s, "write_s": write_s, "write_texts_s": write_texts_s}))
 

@@ -61,9 +61,9 @@ template <typename NextLine> void RecordImporter::Run(NextLine next) {
     if (cds_2)
         cds_2->DisableControls();
     auto resume = [this] {
-        cds560->EnableControls();
+        cds560->EnableControls(KeepResponsive);
         if (cds_2)
-            cds_2->EnableControls();
+            cds_2->EnableControls(KeepResponsive);
     };
     bool lastWasPulse = false;
     QElapsedTimer sinceLook;

@@ -120,6 +120,21 @@ void RecordTable::EnableControls() {
         Publish();
 }
 
+void RecordTable::EnableControls(const std::function<void()>& betweenSlices) {
+    // A view takes a while per row it is told of (a table view's row header keeps an entry per
+    // row): millions at once would hold the window for a second.
+    constexpr int Slice = 250000;
+    if (FDisableCount == 1 && betweenSlices && !FViewReset) {
+        while (FRowCount - FViewRows > Slice) {
+            beginInsertRows(QModelIndex(), FViewRows, FViewRows + Slice - 1);
+            FViewRows += Slice;
+            endInsertRows();
+            betweenSlices();
+        }
+    }
+    EnableControls();
+}
+
 void RecordTable::SetCurrent(int row) {
     FCurrent = row;
     FCurrentMoved = true;

@@ -57,6 +57,10 @@ public:
     void MoveTo(int row);
     void DisableControls();
     void EnableControls();
+    // The same, for the end of a long import: when it is the last resume, the views learn of a
+    // great many new rows a slice at a time, betweenSlices running after each slice (so that the
+    // window can paint), then of the rest as EnableControls tells them.
+    void EnableControls(const std::function<void()>& betweenSlices);
     bool ControlsDisabled() const { return FDisableCount > 0; }
 
     // The current row (0-based), -1 when the table is empty.

@@ -244,6 +244,32 @@ TEST_F(RecordTableTest, ViewsHearOfTheNewRowAndOfTheIndicatorsTwoSectionsOnly) {
     EXPECT_EQ(Indicators(t), QStringList{"0:\u25B6"});
 }
 
+// The end of a long import tells the views of its rows a slice at a time, letting the window
+// paint between slices; a resume that is not the last, or a short one, tells nothing or all at once.
+TEST_F(RecordTableTest, LastResumeOfManyRowsTellsTheViewsInSlices) {
+    std::vector<std::pair<int, int>> told;
+    QObject::connect(&t, &QAbstractItemModel::rowsInserted,
+                     [&](const QModelIndex&, int first, int last) { told.emplace_back(first, last); });
+    std::vector<int> rowsAtPauses;
+    const auto pause = [&] { rowsAtPauses.push_back(t.rowCount()); };
+    t.DisableControls();
+    t.DisableControls();
+    for (int i = 0; i < 600001; ++i)
+        t.Append();
+    t.EnableControls(pause);
+    EXPECT_TRUE(told.empty() && rowsAtPauses.empty()) << "still suspended once";
+    t.EnableControls(pause);
+    EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{0, 249999}, {250000, 499999}, {500000, 600000}}));
+    EXPECT_EQ(rowsAtPauses, (std::vector<int>{250000, 500000}));
+    EXPECT_EQ(t.rowCount(), 600001);
+    EXPECT_EQ(t.RecordCount(), 600000) << "the last row is still being filled";
+    told.clear();
+    t.DisableControls();
+    t.Append();
+    t.EnableControls(pause);
+    EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{600001, 600001}}));
+}
+
 TEST_F(RecordTableTest, EmptyDiscardsEveryRowAlsoOneBeingFilled) {
     t.Append();
     t.Post();
