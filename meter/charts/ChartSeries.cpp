@@ -25,7 +25,8 @@ void ChartSeries::AddPoints(std::vector<ChartPoint>&& points) {
     if (!std::is_sorted(points.begin(), points.end(), byX))
         std::stable_sort(points.begin(), points.end(), byX);
     if (FPoints.empty() || FPoints.back().X <= points.front().X) {
-        FPoints.insert(FPoints.end(), std::make_move_iterator(points.begin()), std::make_move_iterator(points.end()));
+        FPoints.insert(FPoints.end(), std::make_move_iterator(points.begin()),
+                       std::make_move_iterator(points.end()));
     } else {
         const auto from = std::upper_bound(FPoints.begin(), FPoints.end(), points.front().X,
                                            [](double value, const ChartPoint& p) { return value < p.X; });

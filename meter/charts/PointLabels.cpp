@@ -60,7 +60,8 @@ QString RecordPointLabel(PointLabelLayout layout, int decimals, const QDateTime&
                             TimeSeparator(locale));
 }
 
-QString RecordPointLabel(PointLabelLayout layout, int decimals, QDate d, QTime time, QChar sep, QChar timeSep) {
+QString RecordPointLabel(PointLabelLayout layout, int decimals, QDate d, QTime time, QChar sep,
+                         QChar timeSep) {
     QString label;
     label.reserve(20);
     if (layout == PointLabelLayout::DecimalsPrefixed)

@@ -35,7 +35,8 @@ int RecordField::AsInteger() const {
     bool ok = false;
     const int v = LocaleFormats::ParseInteger(text, &ok);
     if (!ok)
-        throw RecordTableError(QStringLiteral("%1 is not a valid integer value").arg(RecordTableError::Quote(text)));
+        throw RecordTableError(
+            QStringLiteral("%1 is not a valid integer value").arg(RecordTableError::Quote(text)));
     return v;
 }
 
@@ -48,7 +49,8 @@ double RecordField::AsFloat() const {
     bool ok = false;
     const double v = LocaleFormats::ParseFloat(text, &ok);
     if (!ok)
-        throw RecordTableError(QStringLiteral("%1 is not a valid floating point value").arg(RecordTableError::Quote(text)));
+        throw RecordTableError(
+            QStringLiteral("%1 is not a valid floating point value").arg(RecordTableError::Quote(text)));
     return v;
 }
 
@@ -67,7 +69,8 @@ QDateTime RecordField::AsDateTime() const {
     const QString text = FTable->DisplayText(row, FColumn);
     const QDateTime v = LocaleFormats::ParseDateTime(text);
     if (!v.isValid())
-        throw RecordTableError(QStringLiteral("%1 is not a valid date and time").arg(RecordTableError::Quote(text)));
+        throw RecordTableError(
+            QStringLiteral("%1 is not a valid date and time").arg(RecordTableError::Quote(text)));
     return v;
 }
 

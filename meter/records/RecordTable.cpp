@@ -361,7 +361,8 @@ void RecordTable::SetText(int column, QStringView value) {
         bool ok = false;
         const int v = LocaleFormats::ParseInteger(value, &ok);
         if (!ok)
-            throw RecordTableError(QStringLiteral("%1 is not a valid integer value").arg(RecordTableError::Quote(value)));
+            throw RecordTableError(
+                QStringLiteral("%1 is not a valid integer value").arg(RecordTableError::Quote(value)));
         SetInteger(column, v);
         return;
     }
@@ -369,7 +370,8 @@ void RecordTable::SetText(int column, QStringView value) {
         QDate d;
         QTime t;
         if (!LocaleFormats::ParseDateAndTime(value, &d, &t))
-            throw RecordTableError(QStringLiteral("%1 is not a valid date and time").arg(RecordTableError::Quote(value)));
+            throw RecordTableError(
+                QStringLiteral("%1 is not a valid date and time").arg(RecordTableError::Quote(value)));
         SetDateAndTime(column, d, t);
         return;
     }

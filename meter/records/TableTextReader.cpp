@@ -59,8 +59,10 @@ TableTextReader::TableTextReader(const QString& fileName, const std::function<vo
     // Never more than the limit, even when the file grows while it is read.
     qint64 total = 0;
     for (;;) {
-        QByteArray block(static_cast<qsizetype>(std::min<qint64>(BlockBytes, MaxBytes + 1 - total)),
-                         Qt::Uninitialized);
+        // Blocks no larger than what is left of the file (and one byte more, to see it end).
+        const qint64 wanted = std::min({BlockBytes, MaxBytes + 1 - total,
+                                        std::max<qint64>(info.st_size - total + 1, 64 * 1024)});
+        QByteArray block(static_cast<qsizetype>(wanted), Qt::Uninitialized);
         qsizetype filled = 0;
         while (filled < block.size()) {
             const ssize_t n =

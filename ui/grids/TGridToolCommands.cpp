@@ -142,7 +142,8 @@ void TGridToolCommands::spBtnImportClick() {
     // that could touch the tables (no frame is cut, no input is taken, no link data is taken in)
     // until the import has ended, as if it ran in one piece.
     const auto keepPainting = [] {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::ExcludeSocketNotifiers);
     };
     importer.KeepResponsive = keepPainting;
     try {

@@ -20,8 +20,8 @@ TEST(ChartSeries, KeepsAscendingXInsertingBeforeLargerX) {
 // Many points at once land where one by one they would: batches in order, out of order, with X
 // equal to points already there and to each other.
 TEST(ChartSeries, AddPointsPlacesPointsAsAddXYWould) {
-    const std::vector<std::vector<double>> batches = {
-        {1, 2, 3}, {3, 4, 5}, {2, 2, 7}, {0, 9, 1, 1}, {}, {5}, {10, 11}, {4, 3, 2, 1}};
+    const std::vector<std::vector<double>> batches = {{1, 2, 3}, {3, 4, 5}, {2, 2, 7}, {0, 9, 1, 1},
+                                                      {},        {5},       {10, 11},  {4, 3, 2, 1}};
     ChartSeries one, many;
     int changes = 0;
     QObject::connect(&many, &ChartSeries::Changed, [&] { ++changes; });

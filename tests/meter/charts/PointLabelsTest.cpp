@@ -38,8 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
                                       QLocale::Finland, "0423.59.58\r\n24.12.31"},
                       // Arabic dates hold right-to-left marks around their slashes: the slash is
                       // the separator, not the invisible mark.
-                      RecordLabelCase{PointLabelLayout::DecimalsPrefixed, 3, kStamp, QLocale::Arabic, QLocale::Egypt,
-                                      "0314:05:09\r\n15/01/27"},
+                      RecordLabelCase{PointLabelLayout::DecimalsPrefixed, 3, kStamp, QLocale::Arabic,
+                                      QLocale::Egypt, "0314:05:09\r\n15/01/27"},
                       RecordLabelCase{PointLabelLayout::TimeFirst, 3, kStamp, QLocale::Persian, QLocale::Iran,
                                       "14:05:09\r\n15/01/27"}));
 

@@ -221,7 +221,8 @@ TEST_P(LiveRecordEveryModel, NoCountsTheRowAFailedImportLeftBegun) {
     imp.cds560 = &m.Main();
     EXPECT_THROW(imp.Import({"h", "7\t1/27/2015 2:05:09 PM\t-6\t6\t1.5\tV\t\t\t", "x\t1/27/2015 2:05:10 PM"}),
                  RecordTableError);
-    ASSERT_EQ(m.Main().StoredRows(), 3) << "a live row, an imported row and the row begun for the failing line";
+    ASSERT_EQ(m.Main().StoredRows(), 3)
+        << "a live row, an imported row and the row begun for the failing line";
     m.Feed(Reading{}.Value(2.0f));
     ASSERT_EQ(m.Main().StoredRows(), 4);
     EXPECT_EQ(m.Cell(3, "No"), "4");

@@ -136,7 +136,8 @@ TEST_P(ShortTabLine, StopsTheImportAtTheLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShortTabLine,
-                         ::testing::Values("2\t1/27/2015 2:05:09 PM", "2\t1/27/2015 2:05:09 PM\t-6\t6", "\t"));
+                         ::testing::Values("2\t1/27/2015 2:05:09 PM", "2\t1/27/2015 2:05:09 PM\t-6\t6",
+                                           "\t"));
 
 TEST_F(RecordImporterTest, TabLineWithAMainValueThatIsNoNumberKeepsItsRow) {
     importer.Import({"h", "1\t1/27/2015 2:05:09 PM\t-6\t6\tOL", "2\t1/27/2015 2:05:09 PM\t-6\t6\t\tV\t\t\t"});

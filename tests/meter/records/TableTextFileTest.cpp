@@ -55,8 +55,9 @@ protected:
 };
 
 TEST_F(TableTextFileTest, EmptyTableGivesTheHeaderLineOnly) {
-    EXPECT_EQ(SaveAndRead(*dm.cds560),
-              "\xEF\xBB\xBFNo\tDateTime\tRangMin\tRangMax\tmainValue\tmainUnit\tauxValue\tauxUnit\tremark\r\n");
+    EXPECT_EQ(
+        SaveAndRead(*dm.cds560),
+        "\xEF\xBB\xBFNo\tDateTime\tRangMin\tRangMax\tmainValue\tmainUnit\tauxValue\tauxUnit\tremark\r\n");
     EXPECT_EQ(SaveAndRead(*dm.cds_2), "\xEF\xBB\xBFNo\tDateTime\tFreq\tDuty\tWidth\tRemark\r\n");
 }
 
@@ -77,7 +78,8 @@ TEST_F(TableTextFileTest, RowsAreTabSeparatedWithLocaleDatesAndZeroForEmptyInteg
     EXPECT_EQ(lines[1], QByteArray("1\t1/27/2015 7:51:03 AM\t-6\t6\t1.234\tM\xCE\xA9\t\t\t\r"));
     EXPECT_EQ(lines[2], QByteArray("0\t1/28/2015\t0\t0\t\t\t\t\t\r")) << "midnight without time; empty integers as 0";
     EXPECT_EQ(lines[1].count('\t'), 8);
-    EXPECT_TRUE(text.startsWith("\xEF\xBB\xBFNo\t")) << "a UTF-8 byte-order mark, so that spreadsheets read UTF-8";
+    EXPECT_TRUE(text.startsWith("\xEF\xBB\xBFNo\t"))
+        << "a UTF-8 byte-order mark, so that spreadsheets read UTF-8";
     EXPECT_EQ(t.RecNo(), 1) << "after a save the last row is current";
     EXPECT_EQ(t.RecordCount(), 2);
 }

@@ -239,8 +239,9 @@ TEST_F(GridToolTest, ImportErrorQuotesAShortPieceOfAHugeToken) {
     answer = WriteFile("huge.txt", "h\r\n" + QByteArray(2'000'000, 'A') + "\r\n");
     cmds->spBtnImportClick();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, QString(40, u'A').prepend(u'\'') +
-                                    QString::fromUtf8("…' (2000000 characters) is not a valid integer value."));
+    EXPECT_EQ(messages[0].text,
+              QString(40, u'A').prepend(u'\'') +
+                  QString::fromUtf8("…' (2000000 characters) is not a valid integer value."));
     EXPECT_EQ(dm->cds560->StoredRows(), 1) << "the row begun for the line stays";
 }
 
@@ -259,7 +260,8 @@ TEST_F(GridToolTest, ImportBlocksTheFrameTimerUntilItEnds) {
         if (page == 1)
             ++(blocked ? shownBlocked : shownUnblocked);
     });
-    for (const char* line : {"1 27/01/2015 07:51:03 1000 25.5 0.255", "x 27/01/2015 07:51:03 1000 25.5 0.255"}) {
+    for (const char* line :
+         {"1 27/01/2015 07:51:03 1000 25.5 0.255", "x 27/01/2015 07:51:03 1000 25.5 0.255"}) {
         calls.clear();
         answer = WriteFile("in.txt", QByteArray("h\r\n") + line + "\r\n");
         cmds->spBtnImportClick();
