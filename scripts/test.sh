@@ -2,7 +2,7 @@
 # Installs what is missing, builds everything and runs all tests:
 #   1. the full build (programs, GUI tests on the offscreen platform, benchmarks) and its tests;
 #   2. the core and link tests again under AddressSanitizer + UndefinedBehaviorSanitizer, and a
-#      short run of the receive-path fuzzer;
+#      short run (30 s) of every fuzz target;
 #   3. the link tests under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,14 +13,12 @@ jobs=$(nproc)
 bash scripts/build.sh
 (cd build && ctest --output-on-failure --parallel "$jobs" --timeout 300)
 
-echo "== AddressSanitizer + UndefinedBehaviorSanitizer build of the core and link tests, and the fuzzer"
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer build of the core and link tests, and the fuzz targets"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang-14 \
       -DCMAKE_CXX_COMPILER=clang++-14 -DQV_SANITIZE=address -DQV_BUILD_APPS=OFF -DQV_BUILD_FUZZ=ON
 cmake --build build-asan --parallel "$jobs"
 (cd build-asan && ctest --output-on-failure --parallel "$jobs" --timeout 300)
-mkdir -p build-asan/fuzz-corpus
-build-asan/tests/fuzz/receive_fuzz -max_total_time=30 -print_final_stats=1 build-asan/fuzz-corpus \
-    tests/fuzz/seeds
+bash scripts/fuzz.sh -b build-asan 30
 
 echo "== ThreadSanitizer build of the link tests"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang-14 \

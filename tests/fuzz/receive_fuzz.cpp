@@ -1,45 +1,112 @@
-// Feeds random bytes through the receive handler and the frame timer of a whole core (all three
-// models), in blocks of random size, so that every decoder sees frames of any length and content:
-// nothing may crash, hang or read out of bounds. The first byte picks the model and, now and then,
-// wraps the rest in a valid envelope so that the decoders get past the checksum.
+// The meter's bytes through the receive handler and the frame timer of a whole core: every frame
+// code reaches its decoder (acknowledgements, live readings, recalled records, replies, unknown
+// codes), in every model. A fresh core per input, so that a crash replays from its input alone.
+//
+// The input is a script, so that the fuzzer can build frames that pass the envelope and checksum
+// checks as easily as junk:
+//   byte 0    the model: 0 QV560A, 1 QV560B, 2 QV560C (modulo 3); bit 7 turns on "skip repeated
+//             readings"
+//   then chunks, each a header byte h followed by its bytes:
+//   00nnnnnn  n + 1 raw bytes, received as one block
+//   01sbxxcc  a frame of code 01, 02, 03 or 72 (cc); then a length byte k and k payload bytes
+//   10sbxxxx  a frame whose code is the next byte; then k and k payload bytes
+//             b: the checksum is off by one; s: the frame arrives in two blocks with a tick between
+//   11nnnnnn  n + 1 ticks of the frame timer
+// Every block received is followed by one tick; at the end the timer runs until the buffer is
+// empty (or 64 ticks have done nothing more).
+//
+// Invariants besides "no crash": the receive list stays within the model's limit plus one block
+// and holds only two-digit upper-case hexadecimal items; after every tick no record table has its
+// views suspended and the views know every row.
 #include "meter/TMainCore.h"
 #include "meter/frames/MeterFrame.h"
 #include "meter/records/RecordTable.h"
-
-#include <QCoreApplication>
+#include "tests/fuzz/FuzzSupport.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
+using FuzzSupport::Require;
+
 namespace {
 
-TMainCore& CoreFor(MeterModel model) {
-    static int argc = 1;
-    static char name[] = "receive_fuzz";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    static std::unique_ptr<TDMFrm> modules[3];
-    static std::unique_ptr<TMainCore> cores[3];
-    auto& core = cores[static_cast<int>(model)];
-    if (!core) {
-        auto& dm = modules[static_cast<int>(model)];
-        dm = std::make_unique<TDMFrm>(ProfileFor(model).Features.HasPulseOutput);
-        core = std::make_unique<TMainCore>(ProfileFor(model), dm.get());
+class Script {
+public:
+    Script(const uint8_t* data, size_t size) : FData(data), FSize(size) {}
+    bool AtEnd() const { return FPos >= FSize; }
+    uint8_t Byte() { return FPos < FSize ? FData[FPos++] : 0; }
+    QByteArray Bytes(size_t n) {
+        const size_t take = n < FSize - FPos ? n : FSize - FPos;
+        QByteArray b(reinterpret_cast<const char*>(FData + FPos), static_cast<qsizetype>(take));
+        FPos += take;
+        return b;
     }
-    return *core;
+
+private:
+    const uint8_t* FData;
+    size_t FSize;
+    size_t FPos = 0;
+};
+
+bool IsHexItem(const QString& item) {
+    auto hex = [](QChar c) {
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+    };
+    return item.size() == 2 && hex(item.at(0)) && hex(item.at(1));
 }
 
-void Feed(TMainCore& core, const uint8_t* data, size_t size, uint8_t blockSeed) {
-    size_t pos = 0;
-    while (pos < size) {
-        const size_t block = 1 + (blockSeed + pos) % 64;
-        const size_t n = block < size - pos ? block : size - pos;
-        core.Receiver().CP21101ReceiveData(data + pos, static_cast<uint32_t>(n));
-        pos += n;
-        for (int tick = 0; tick < 3; ++tick)
-            core.Receiver().tmr1Timer();
+void CheckTable(const RecordTable* t) {
+    if (!t)
+        return;
+    Require(!t->ControlsDisabled(), "a record table's views stay suspended after a tick");
+    Require(t->rowCount() == t->StoredRows(), "a record table's views miss rows after a tick");
+    Require(t->RecordCount() == t->StoredRows() - (t->Filling() ? 1 : 0), "a record table miscounts its rows");
+}
+
+class Run {
+public:
+    explicit Run(TMainCore& core) : FCore(core), FLimit(core.Profile().Receive.MaxItems) {}
+
+    void Receive(const QByteArray& block) {
+        if (block.isEmpty())
+            return;
+        FLargestBlock = qMax(FLargestBlock, block.size());
+        FCore.Receiver().CP21101ReceiveData(reinterpret_cast<const uint8_t*>(block.constData()),
+                                            static_cast<uint32_t>(block.size()));
+        Require(FCore.Receiver().FReciveSL.size() <= FLimit + FLargestBlock,
+                "the receive list grows past its limit plus one block");
+        Tick();
     }
+
+    void Tick() {
+        FCore.Receiver().tmr1Timer();
+        CheckTable(FCore.DMFrm().cds560);
+        CheckTable(FCore.DMFrm().cds_2);
+    }
+
+    void CheckItems() const {
+        for (const QString& item : FCore.Receiver().FReciveSL)
+            Require(IsHexItem(item), "the receive list holds an item that is no two-digit hex text");
+    }
+
+private:
+    TMainCore& FCore;
+    qsizetype FLimit;
+    qsizetype FLargestBlock = 0;
+};
+
+QByteArray Frame(uint8_t code, const QByteArray& payload, bool badChecksum) {
+    QByteArray frame = MeterFrame::Build(code, payload);
+    if (badChecksum)
+        frame[frame.size() - 2] = static_cast<char>(frame.at(frame.size() - 2) + 1);
+    return frame;
+}
+
+TPubShareInfo& Settings() {
+    static std::unique_ptr<TPubShareInfo> settings =
+        std::make_unique<TPubShareInfo>(QStringLiteral("help.pdf"), FuzzSupport::ScratchFolder());
+    return *settings;
 }
 
 } // namespace
@@ -47,24 +114,52 @@ void Feed(TMainCore& core, const uint8_t* data, size_t size, uint8_t blockSeed) 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0)
         return 0;
-    const uint8_t control = data[0];
-    TMainCore& core = CoreFor(static_cast<MeterModel>(control % 3));
-    // Each input starts from an empty buffer and empty records, so memory stays flat over a run.
-    core.Receiver().FReciveSL.clear();
-    core.DMFrm().cds560->EmptyDataSet();
-    if (core.DMFrm().cds_2)
-        core.DMFrm().cds_2->EmptyDataSet();
-    core.cht2().Clear();
-    if (control & 0x80) {
-        // A well-formed envelope around the fuzz bytes: code from the input, payload the rest.
-        const uint8_t code = size > 1 ? data[1] : 0x02;
-        const QByteArray frame = MeterFrame::Build(
-            code, QByteArray(reinterpret_cast<const char*>(data) + (size > 1 ? 2 : 1), int(size) - (size > 1 ? 2 : 1)));
-        Feed(core, reinterpret_cast<const uint8_t*>(frame.constData()), size_t(frame.size()), control);
-    } else {
-        Feed(core, data + 1, size - 1, control);
+    FuzzSupport::EnsureApplication();
+    Script in(data, size);
+    const uint8_t control = in.Byte();
+    const ModelProfile& profile = ProfileFor(static_cast<MeterModel>(control % 3));
+    TDMFrm dm(profile.Features.HasPulseOutput);
+    TMainCore core(profile, &dm);
+    TPubShareInfo& settings = Settings();
+    settings.FiSskipRepeat = (control & 0x80) != 0;
+    core.PubShareInfo.reset(&settings);
+    Run run(core);
+
+    static const uint8_t kCodes[] = {MeterFrame::fcAck, MeterFrame::fcLive, MeterFrame::fcRecall,
+                                     MeterFrame::fcReply};
+    while (!in.AtEnd()) {
+        const uint8_t h = in.Byte();
+        switch (h >> 6) {
+        case 0:
+            run.Receive(in.Bytes((h & 0x3F) + 1u));
+            break;
+        case 1:
+        case 2: {
+            const uint8_t code = (h >> 6) == 1 ? kCodes[h & 0x03] : in.Byte();
+            const uint8_t length = in.Byte();
+            const QByteArray frame = Frame(code, in.Bytes(length), (h & 0x10) != 0);
+            if (h & 0x20) {
+                const qsizetype half = frame.size() / 2;
+                run.Receive(frame.left(half));
+                run.Receive(frame.mid(half));
+            } else {
+                run.Receive(frame);
+            }
+            break;
+        }
+        default:
+            for (int i = 0; i <= (h & 0x3F); ++i)
+                run.Tick();
+            break;
+        }
     }
-    for (int tick = 0; tick < 50 && !core.Receiver().FReciveSL.isEmpty(); ++tick)
-        core.Receiver().tmr1Timer();
+    run.CheckItems();
+    for (int idle = 0; idle < 64 && !core.Receiver().FReciveSL.isEmpty(); ++idle) {
+        const qsizetype before = core.Receiver().FReciveSL.size();
+        run.Tick();
+        if (core.Receiver().FReciveSL.size() != before)
+            idle = 0;
+    }
+    (void)core.PubShareInfo.release();
     return 0;
 }
