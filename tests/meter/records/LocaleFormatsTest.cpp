@@ -234,4 +234,37 @@ TEST(LocaleFormats, QuickNumbersAgreeWithTheLocaleInEveryLocale) {
     }
 }
 
+// ---------------------------------------------------------------------------------------------
+// One date and time, written and read, also in scripts the round trip above does not cover.
+
+class LocaleDates : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override { QLocale::setDefault(QLocale(QString::fromLatin1(GetParam()))); }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+};
+
+// Whatever digits the locale writes dates and times with, the importer reads them back: a table
+// saved in such a locale imports again.
+TEST_P(LocaleDates, ADateAndTimeWrittenReadsBack) {
+    const struct {
+        QDate date;
+        QTime time;
+    } cases[] = {{QDate(2015, 1, 27), QTime(14, 5, 9)},
+                 {QDate(2024, 2, 29), QTime(23, 59, 59)},
+                 {QDate(2015, 1, 27), QTime(0, 0, 0)},
+                 {QDate(2001, 10, 3), QTime(0, 0, 1)}};
+    for (const auto& c : cases) {
+        const QString text = LocaleFormats::DateTimeText(c.date, c.time);
+        QDate date;
+        QTime time;
+        ASSERT_TRUE(LocaleFormats::ParseDateAndTime(text, &date, &time)) << text.toStdString();
+        EXPECT_EQ(date, c.date) << text.toStdString();
+        EXPECT_EQ(time, c.time) << text.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, LocaleDates,
+                         ::testing::Values("C", "en_US", "de_DE", "fi_FI", "th_TH", "bn_BD", "ar_EG", "fa_IR",
+                                           "mr_IN", "my_MM", "ne_NP"));
+
 } // namespace
