@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs every fuzz target (or the ones named) for the given number of seconds each, one target
 # after the other, each on several worker processes, and prints per target the executions, the
-# edges the seed corpus reaches and the edges reached at the end, and any crash, timeout or
-# out-of-memory input. Exits non-zero when a target found one.
+# edges the seed corpus reaches and the edges the kept corpus reaches at the end, the peak memory,
+# and any crash, timeout or out-of-memory input. Exits non-zero when a target found one.
 #
 #   scripts/fuzz.sh [-b build-dir] [-j workers] <seconds> [target ...]
 #
@@ -53,36 +53,44 @@ for t in "${targets[@]}"; do
   bin="$build/tests/fuzz/${t}_fuzz"
   corpus="$build/fuzz-corpus/$t"
   artifacts="$build/fuzz-artifacts/$t/"
-  log="$build/fuzz-logs/$t.log"
-  rm -rf "$artifacts"
-  mkdir -p "$corpus" "$artifacts" "$(dirname "$log")"
+  logs="$build/fuzz-logs/$t"
+  rm -rf "$artifacts" "$logs"
+  mkdir -p "$corpus" "$artifacts" "$logs"
   echo "== $t: $seconds s on $workers workers"
-  # Edges: what running a set of inputs once reaches ("INITED cov: <edges>").
-  # A crash on the way leaves it empty; the fuzzing run below reports the crash.
+  # Edges: what running a set of inputs once reaches ("INITED cov: <edges>"). A crash on the way
+  # leaves it empty; the fuzzing run below reports the crash.
   edges_of() { { "$bin" -runs=0 -artifact_prefix="$artifacts" "$@" 2>&1 || true; } |
                  sed -n -E 's/.*INITED cov: ([0-9]+) .*/\1/p' | tail -n1; }
   edges0=$(edges_of "tests/fuzz/seeds/$t")
-  # -fork: one parent that spreads jobs over the workers and merges what they find; it stops at
-  # the first crash, timeout or out-of-memory input. -timeout: no input may take 10 s;
-  # -rss_limit_mb: no worker may grow past 2 GB.
+  # Independent workers on one corpus folder: each keeps what it finds there and picks up what
+  # the others found (-reload). -timeout: no input may take 10 s; -rss_limit_mb: no worker may grow
+  # past 2 GB. A worker stops at its first crash, timeout or out-of-memory input.
+  pids=()
+  for w in $(seq 1 "$workers"); do
+    "$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 -reload=1 \
+           -print_final_stats=1 -artifact_prefix="$artifacts" "$corpus" "tests/fuzz/seeds/$t" \
+           >"$logs/worker-$w.log" 2>&1 &
+    pids+=($!)
+  done
   status=0
-  "$bin" -fork="$workers" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
-         -artifact_prefix="$artifacts" "$corpus" "tests/fuzz/seeds/$t" >"$log" 2>&1 || status=$?
-  # Fork-mode progress lines: "#<executions>: cov: <edges> ft: <features> corp: <inputs> exec/s <n>
-  # oom/timeout/crash: <o>/<t>/<c> time: <s>s ..."
-  last=$(grep -E '^#[0-9]+: cov: ' "$log" | tail -n1 || true)
-  execs=$(sed -E 's/^#([0-9]+):.*/\1/' <<<"$last")
-  corp=$(sed -E 's/.* corp: ([0-9]+) .*/\1/' <<<"$last")
-  bad=$(sed -E 's#.*oom/timeout/crash: ([0-9]+/[0-9]+/[0-9]+).*#\1#' <<<"$last")
+  for pid in "${pids[@]}"; do
+    wait "$pid" || status=$?
+  done
+  execs=$(cat "$logs"/worker-*.log | sed -n -E 's/^stat::number_of_executed_units: *([0-9]+)/\1/p' |
+          awk '{ n += $1 } END { print n + 0 }')
+  rss=$(cat "$logs"/worker-*.log | sed -n -E 's/^stat::peak_rss_mb: *([0-9]+)/\1/p' |
+        awk '$1 > m { m = $1 } END { print m + 0 }')
+  slowest=$(cat "$logs"/worker-*.log | sed -n -E 's/^stat::slowest_unit_time_sec: *([0-9]+)/\1/p' |
+            awk '$1 > m { m = $1 } END { print m + 0 }')
   edges=$(edges_of "$corpus" "tests/fuzz/seeds/$t")
-  found=$(ls -1 "$artifacts" 2>/dev/null | wc -l)
-  line="$t: ${execs:-0} executions, edges ${edges0:-?} from the seeds -> ${edges:-?}, corpus ${corp:-?} inputs, oom/timeout/crash ${bad:-?}"
-  if [ "$status" -ne 0 ] || [ "$found" -ne 0 ] || [ -z "$last" ]; then
+  found=$(find "$artifacts" -type f | wc -l)
+  line="$t: $execs executions, edges ${edges0:-?} from the seeds -> ${edges:-?}, corpus $(find "$corpus" -type f | wc -l) inputs, peak RSS ${rss} MB, slowest input ${slowest} s"
+  if [ "$status" -ne 0 ] || [ "$found" -ne 0 ]; then
     failed=1
-    line="$line  FAILED (exit $status, log $log)"
-    grep -E 'invariant broken|ERROR: |runtime error|deadly signal|Test unit written|out-of-memory|timeout' "$log" \
-      | head -n 20 || true
-    ls -1 "$artifacts" 2>/dev/null | sed "s#^#    $artifacts#" || true
+    line="$line  FAILED (exit $status, logs in $logs)"
+    grep -h -E 'invariant broken|ERROR: |runtime error|deadly signal|out-of-memory|timeout after' \
+      "$logs"/worker-*.log | sort | uniq -c | head -n 20 || true
+    find "$artifacts" -type f | sed 's#^#    #'
   fi
   echo "$line"
   summary+=("$line")

@@ -21,7 +21,8 @@ void EnsureApplication() {
 QString ScratchFolder() {
     static std::unique_ptr<QTemporaryDir> dir;
     if (!dir) {
-        const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+        const QString base =
+            QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
         dir = std::make_unique<QTemporaryDir>(base + QStringLiteral("/qv-fuzz-XXXXXX"));
         Require(dir->isValid(), "cannot make a scratch folder");
     }

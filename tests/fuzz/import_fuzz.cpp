@@ -54,7 +54,9 @@ struct Target {
         imp.cds_2 = dm.cds_2;
         imp.cht2 = &chart;
         imp.Labels = labels;
-        imp.ShowPage = [](int page) { Require(page == 0 || page == 1, "the importer shows a page that is not there"); };
+        imp.ShowPage = [](int page) {
+            Require(page == 0 || page == 1, "the importer shows a page that is not there");
+        };
         return imp;
     }
 
@@ -77,7 +79,8 @@ void CheckViews(const RecordTable* t) {
         return;
     Require(!t->ControlsDisabled(), "a record table's views stay suspended after an import");
     Require(t->rowCount() == t->StoredRows(), "a record table's views miss rows after an import");
-    Require(t->RecordCount() == t->StoredRows() - (t->Filling() ? 1 : 0), "a record table miscounts its rows");
+    Require(t->RecordCount() == t->StoredRows() - (t->Filling() ? 1 : 0),
+            "a record table miscounts its rows");
 }
 
 using Point = std::pair<double, uint64_t>; // X, and Y by its bits so that NaN compares equal
@@ -131,7 +134,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QLocale::setDefault(QLocale(QString::fromLatin1(kLocales[data[0] % std::size(kLocales)])));
     const MeterModel model = static_cast<MeterModel>(data[1] % 3);
     const QString fileName = FuzzSupport::ScratchFolder() + QStringLiteral("/import.txt");
-    FuzzSupport::WriteFile(fileName, QByteArray(reinterpret_cast<const char*>(data) + 2, qsizetype(size) - 2));
+    FuzzSupport::WriteFile(fileName,
+                           QByteArray(reinterpret_cast<const char*>(data) + 2, qsizetype(size) - 2));
 
     const QStringList lines = TableTextFile::ReadLines(fileName);
     Target t(model);

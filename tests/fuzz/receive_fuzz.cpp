@@ -51,7 +51,8 @@ private:
 
 bool IsHexItem(const QString& item) {
     auto hex = [](QChar c) {
-        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+               (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
     };
     return item.size() == 2 && hex(item.at(0)) && hex(item.at(1));
 }
@@ -61,7 +62,8 @@ void CheckTable(const RecordTable* t) {
         return;
     Require(!t->ControlsDisabled(), "a record table's views stay suspended after a tick");
     Require(t->rowCount() == t->StoredRows(), "a record table's views miss rows after a tick");
-    Require(t->RecordCount() == t->StoredRows() - (t->Filling() ? 1 : 0), "a record table miscounts its rows");
+    Require(t->RecordCount() == t->StoredRows() - (t->Filling() ? 1 : 0),
+            "a record table miscounts its rows");
 }
 
 class Run {

@@ -63,7 +63,9 @@ bool IsHeader(const QByteArray& line, Reading r, QString* name) {
     return true;
 }
 
-bool IsSys(const QString& section) { return section.compare(QLatin1String("sys"), Qt::CaseInsensitive) == 0; }
+bool IsSys(const QString& section) {
+    return section.compare(QLatin1String("sys"), Qt::CaseInsensitive) == 0;
+}
 
 // Whether the line is "key=value" for one of the program's three keys.
 bool IsOwnKeyLine(const QByteArray& line, Reading r) {
@@ -137,10 +139,12 @@ void CheckForeignLinesKept(const QByteArray& before, const QByteArray& after) {
         // A line the program added.
         if (outHeader) {
             QString name;
-            Require(IsHeader(o, Reading::Utf8, &name) && IsSys(name), "the settings writer adds a section other than sys");
+            Require(IsHeader(o, Reading::Utf8, &name) && IsSys(name),
+                    "the settings writer adds a section other than sys");
             ++headers;
         } else {
-            Require(outSections.OwnKeyInSys(o), "the settings writer changes or adds a line that is not its own");
+            Require(outSections.OwnKeyInSys(o),
+                    "the settings writer changes or adds a line that is not its own");
             ++changed;
         }
         ++j;
@@ -156,9 +160,13 @@ struct Values {
     bool operator==(const Values&) const = default;
 };
 
-Values Of(const TPubShareInfo& s) { return {s.FiSskipRepeat, s.FInterVal_Second, s.FDuration_Minute}; }
+Values Of(const TPubShareInfo& s) {
+    return {s.FiSskipRepeat, s.FInterVal_Second, s.FDuration_Minute};
+}
 
-void FailWrite(const QString&) { Require(false, "the settings file cannot be written"); }
+void FailWrite(const QString&) {
+    Require(false, "the settings file cannot be written");
+}
 
 } // namespace
 
