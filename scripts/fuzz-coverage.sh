@@ -29,7 +29,8 @@ for t in "${targets[@]}"; do
   if [ -d "$corpus_build/fuzz-corpus/$t" ]; then
     inputs+=("$corpus_build/fuzz-corpus/$t")
   fi
-  LLVM_PROFILE_FILE="$profiles/$t-%p.profraw" "$bin" -runs=0 "${inputs[@]}" >"$profiles/$t.log" 2>&1
+  # A crashing input ends the run early; scripts/fuzz.sh is the place that reports it.
+  LLVM_PROFILE_FILE="$profiles/$t-%p.profraw" "$bin" -runs=0 "${inputs[@]}" >"$profiles/$t.log" 2>&1 || true
   llvm-profdata-14 merge -sparse "$profiles/$t"-*.profraw -o "$profiles/$t.profdata"
   objects+=(-object "$bin")
   echo "== $t ($(find "${inputs[@]}" -type f | wc -l) inputs)"
