@@ -6,9 +6,9 @@
 // the file.
 //
 // Invariants besides "no crash":
-//   - every line the program does not own comes back byte for byte and in its order: the program
-//     owns only the lines of its three keys in section "sys", a "[sys]" header it adds, and the
-//     line ends it writes;
+//   - every line the program does not own comes back byte for byte and in its order, and so does
+//     a byte-order mark in front: the program owns only the lines of its three keys in section
+//     "sys", a "[sys]" header it adds, and the line ends it writes;
 //   - what was written reads back as the values written;
 //   - a second run that changes nothing writes the same bytes again.
 #include "meter/settings/TPubShareInfo.h"
@@ -111,9 +111,15 @@ private:
 // or, when it is a key line of the program in section sys, with the same bytes up to its "=" and
 // a new value. A written line that matches no line read must be a key line of the program in
 // section sys, or a "[sys]" header.
+// A UTF-8 byte-order mark in front of the file belongs to the file, not to its first line: it
+// must stay in front.
 void CheckForeignLinesKept(const QByteArray& before, const QByteArray& after) {
-    const std::vector<QByteArray> in = SplitLines(before);
-    const std::vector<QByteArray> out = SplitLines(after);
+    const QByteArray bom = QByteArrayLiteral("\xEF\xBB\xBF");
+    Require(before.startsWith(bom) == after.startsWith(bom),
+            "the settings writer drops or adds a byte-order mark");
+    const qsizetype skip = before.startsWith(bom) ? bom.size() : 0;
+    const std::vector<QByteArray> in = SplitLines(before.mid(skip));
+    const std::vector<QByteArray> out = SplitLines(after.mid(skip));
     Sections inSections, outSections;
     size_t i = 0, j = 0;
     int changed = 0, headers = 0;
