@@ -17,7 +17,8 @@
 //
 // Invariants besides "no crash": the receive list stays within the model's limit plus one block
 // and holds only two-digit upper-case hexadecimal items; after every tick no record table has its
-// views suspended and the views know every row.
+// views suspended and the views know every row, and ReadAllState is set exactly when the tick
+// handled a recalled record (also one whose decoding failed), so that Read-ALL always goes on.
 #include "meter/TMainCore.h"
 #include "meter/frames/MeterFrame.h"
 #include "meter/records/RecordTable.h"
@@ -57,6 +58,21 @@ bool IsHexItem(const QString& item) {
     return item.size() == 2 && hex(item.at(0)) && hex(item.at(1));
 }
 
+// Whether the items form a whole frame of the code with a right checksum: what a tick that found
+// a frame leaves in FAnalySL.
+bool IsCheckedFrame(const QStringList& items, const QString& code) {
+    auto byte = [&](qsizetype k) { return items.at(k).toInt(nullptr, 16); };
+    if (items.size() < 5 || items.at(4) != code)
+        return false;
+    const int length = byte(2) | byte(3) << 8;
+    if (items.size() != length + 4)
+        return false;
+    int sum = 0;
+    for (qsizetype k = 2; k <= length + 1; ++k)
+        sum += byte(k);
+    return sum == (byte(length + 2) | byte(length + 3) << 8);
+}
+
 void CheckTable(const RecordTable* t) {
     if (!t)
         return;
@@ -82,7 +98,12 @@ public:
     }
 
     void Tick() {
+        const bool pending = !FCore.Receiver().FReciveSL.isEmpty();
+        FCore.ReadAllState = false; // taken back, as Read-ALL does before each request
         FCore.Receiver().tmr1Timer();
+        const bool recalled = pending && IsCheckedFrame(FCore.Receiver().FAnalySL, QStringLiteral("03"));
+        Require(FCore.ReadAllState == recalled,
+                "ReadAllState does not tell exactly when a recalled record has been handled");
         CheckTable(FCore.DMFrm().cds560);
         CheckTable(FCore.DMFrm().cds_2);
     }
