@@ -11,22 +11,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// Keeps the grid from redrawing per column; resumes it however the append ends.
-class SuspendedViews {
-public:
-    explicit SuspendedViews(RecordTable& table) : FTable(table) { FTable.DisableControls(); }
-    ~SuspendedViews() { FTable.EnableControls(); }
-    SuspendedViews(const SuspendedViews&) = delete;
-    SuspendedViews& operator=(const SuspendedViews&) = delete;
-
-private:
-    RecordTable& FTable;
-};
-
-} // namespace
-
 LiveRecorder::LiveRecorder(const Parts& parts, PointLabelLayout labels) : F(parts), FLabels(labels) {}
 
 void LiveRecorder::BindTables(RecordTable* cds560, RecordTable* cds_2) {

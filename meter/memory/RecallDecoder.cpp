@@ -15,22 +15,6 @@
 
 using namespace FrameFields;
 
-namespace {
-
-// Keeps the grid from redrawing per column; resumes it however the append ends.
-class SuspendedViews {
-public:
-    explicit SuspendedViews(RecordTable& table) : FTable(table) { FTable.DisableControls(); }
-    ~SuspendedViews() { FTable.EnableControls(); }
-    SuspendedViews(const SuspendedViews&) = delete;
-    SuspendedViews& operator=(const SuspendedViews&) = delete;
-
-private:
-    RecordTable& FTable;
-};
-
-} // namespace
-
 RecallDecoder::RecallDecoder(const ModelProfile& profile, const Parts& parts)
     : FProfile(profile), F(parts), FLabels(PointLabelLayoutFor(profile.Model)) {}
 

@@ -143,3 +143,16 @@ private:
     bool FCurrentMoved = false;
     int FViewCurrent = -1; // the row whose header section shows the indicator, -1 when none does
 };
+
+// Keeps a table's views from redrawing per column while a row is filled or the table walked;
+// resumes them however the work ends.
+class SuspendedViews {
+public:
+    explicit SuspendedViews(RecordTable& table) : FTable(table) { FTable.DisableControls(); }
+    ~SuspendedViews() { FTable.EnableControls(); }
+    SuspendedViews(const SuspendedViews&) = delete;
+    SuspendedViews& operator=(const SuspendedViews&) = delete;
+
+private:
+    RecordTable& FTable;
+};

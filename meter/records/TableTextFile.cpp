@@ -160,8 +160,8 @@ bool TableTextFile::Save(RecordTable& table, const QString& fileName) {
     text += QLatin1String("\r\n");
     LocaleFormats::DateTimeTextWriter dates;
     table.First();
-    table.DisableControls();
-    try {
+    {
+        SuspendedViews suspended(table);
         while (!table.Eof()) {
             if (ok) {
                 AppendRowLine(text, table, table.RecNo(), dates);
@@ -171,11 +171,7 @@ bool TableTextFile::Save(RecordTable& table, const QString& fileName) {
             }
             table.Next();
         }
-    } catch (...) {
-        table.EnableControls();
-        throw;
     }
-    table.EnableControls();
     flush();
     return ok && file.commit();
 }

@@ -3,6 +3,7 @@
 // information follow, and the meter can stay silent to one command or report auto-save.
 #include "bridge/sim/MeterProtocol.h"
 #include "bridge/sim/SimBridge.h"
+#include "tests/bridge/SimDeviceTest.h"
 #include "bridge/sim/SimFrame.h"
 
 #include <gmock/gmock.h>
@@ -35,20 +36,8 @@ SimHidUart_Record Record(uint32_t packed, float value, uint8_t display = 0x30) {
     return r;
 }
 
-class SimMemoryTest : public ::testing::Test {
+class SimMemoryTest : public SimDeviceTest {
 protected:
-    SimBridge& Bridge = SimBridge::Instance();
-    HID_UART_DEVICE Device = nullptr;
-
-    void SetUp() override {
-        Bridge.Reset(false);
-        Bridge.SetModel('C');
-        ASSERT_EQ(Bridge.Open(&Device, 0, 0x10C4, 0xEA80), HID_UART_SUCCESS);
-        ASSERT_EQ(Bridge.SetUartConfig(Device, 9600, 3, 0, 0, 0), HID_UART_SUCCESS);
-        ASSERT_EQ(Bridge.SetTimeouts(Device, 0, 500), HID_UART_SUCCESS);
-    }
-    void TearDown() override { Bridge.Close(Device); }
-
     // Writes the frame (if any), then reads all the meter has sent.
     Bytes Answer(const Bytes& frame) {
         uint32_t written = 0;

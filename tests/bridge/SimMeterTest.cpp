@@ -1,5 +1,6 @@
 #include "bridge/sim/MeterProtocol.h"
 #include "bridge/sim/SimBridge.h"
+#include "tests/bridge/SimDeviceTest.h"
 #include "bridge/sim/SimFrame.h"
 
 #include <gmock/gmock.h>
@@ -33,20 +34,8 @@ std::vector<Bytes> Frames(const Bytes& bytes) {
     return frames;
 }
 
-class SimMeterTest : public ::testing::Test {
+class SimMeterTest : public SimDeviceTest {
 protected:
-    SimBridge& Bridge = SimBridge::Instance();
-    HID_UART_DEVICE Device = nullptr;
-
-    void SetUp() override {
-        Bridge.Reset(false);
-        Bridge.SetModel('C');
-        ASSERT_EQ(Bridge.Open(&Device, 0, 0x10C4, 0xEA80), HID_UART_SUCCESS);
-        ASSERT_EQ(Bridge.SetUartConfig(Device, 9600, 3, 0, 0, 0), HID_UART_SUCCESS);
-        ASSERT_EQ(Bridge.SetTimeouts(Device, 0, 500), HID_UART_SUCCESS);
-    }
-    void TearDown() override { Bridge.Close(Device); }
-
     void Send(const Bytes& frame) {
         uint32_t written = 0;
         ASSERT_EQ(Bridge.Write(Device, frame.data(), uint32_t(frame.size()), &written), HID_UART_SUCCESS);
