@@ -4,8 +4,10 @@
 #include "meter/records/DateTimeFormat.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 namespace LocaleFormats {
 
@@ -97,27 +99,38 @@ bool FastFloatAgrees(const Formats& f) {
     return true;
 }
 
+// The formats of the default locale, made once per locale: checking a locale's date and time
+// formats takes far longer than one reading. The locale in use is kept first; the few others a
+// process switches between (tests, the fuzzer) stay made.
 const Formats& Current() {
-    static thread_local Formats f;
-    static thread_local bool made = false;
+    static thread_local std::vector<Formats> made;
     const QLocale now;
-    if (!made || !(f.Locale == now)) {
-        f = Formats();
-        f.Locale = now;
-        f.Date = ShortDateFormat();
-        f.Time = LongTimeFormat();
-        f.ShortTime = now.timeFormat(QLocale::ShortFormat);
-        f.DateSep = ::DateSeparator(now);
-        f.TimeSep = ::TimeSeparator(now);
-        f.DateOnly = DateTimeFormat(now, f.Date, QString());
-        f.TimeOnly = DateTimeFormat(now, QString(), f.Time);
-        f.DateLongTime = DateTimeFormat(now, f.Date, f.Time);
-        f.DateShortTime = DateTimeFormat(now, f.Date, f.ShortTime);
-        f.DecimalPoint = now.decimalPoint();
-        f.FastFloat = true;
-        f.FastFloat = FastFloatAgrees(f);
-        made = true;
+    if (!made.empty() && made.front().Locale == now)
+        return made.front();
+    const auto known =
+        std::find_if(made.begin(), made.end(), [&](const Formats& f) { return f.Locale == now; });
+    if (known != made.end()) {
+        std::rotate(made.begin(), known, known + 1);
+        return made.front();
     }
+    constexpr size_t MaxLocales = 64;
+    if (made.size() == MaxLocales)
+        made.pop_back();
+    made.insert(made.begin(), Formats());
+    Formats& f = made.front();
+    f.Locale = now;
+    f.Date = ShortDateFormat();
+    f.Time = LongTimeFormat();
+    f.ShortTime = now.timeFormat(QLocale::ShortFormat);
+    f.DateSep = ::DateSeparator(now);
+    f.TimeSep = ::TimeSeparator(now);
+    f.DateOnly = DateTimeFormat(now, f.Date, QString());
+    f.TimeOnly = DateTimeFormat(now, QString(), f.Time);
+    f.DateLongTime = DateTimeFormat(now, f.Date, f.Time);
+    f.DateShortTime = DateTimeFormat(now, f.Date, f.ShortTime);
+    f.DecimalPoint = now.decimalPoint();
+    f.FastFloat = true;
+    f.FastFloat = FastFloatAgrees(f);
     return f;
 }
 

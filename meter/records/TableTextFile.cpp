@@ -5,6 +5,7 @@
 #include "meter/records/TableTextReader.h"
 
 #include <QSaveFile>
+#include <algorithm>
 
 namespace {
 
@@ -147,7 +148,8 @@ bool TableTextFile::Save(RecordTable& table, const QString& fileName) {
     bool ok = file.open(QIODevice::WriteOnly);
     QString text;
     constexpr qsizetype Block = 256 * 1024;
-    text.reserve(Block + 1024);
+    // Room for the first block, or for a small table's lines, not more: a short save stays cheap.
+    text.reserve(std::min<qsizetype>(Block, qsizetype(table.StoredRows() + 1) * 128) + 1024);
     auto flush = [&] {
         if (ok) {
             const QByteArray bytes = text.toUtf8();
