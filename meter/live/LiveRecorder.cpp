@@ -31,24 +31,8 @@ void LiveRecorder::RecordOrdinaryReading() {
     RecordTable& table = *F.cds560;
     const double value = F.Receiver->FMainValue;
     SuspendedViews suspended(table);
-    if (!table.Active())
-        table.Open();
-    // Append first: it commits a row still being filled (an import that failed half-way), and
-    // that row counts among the rows before the new one.
-    table.Append();
-    const int no = table.RecordCount() + 1;
     const QDateTime now = Now();
-    table.FieldByName(QStringLiteral("No")).SetAsInteger(no);
-    table.FieldByName(QStringLiteral("DateTime")).SetAsDateTime(now);
-    table.FieldByName(QStringLiteral("RangMin")).SetAsInteger(F.Ranges->FRangeMin);
-    table.FieldByName(QStringLiteral("RangMax")).SetAsInteger(F.Ranges->FRangeMax);
-    table.FieldByName(QStringLiteral("mainValue")).SetAsString(r.FMainValueStr);
-    table.FieldByName(QStringLiteral("mainUnit")).SetAsString(r.FMainUnitStr);
-    if (r.Flag(sfAux)) {
-        table.FieldByName(QStringLiteral("auxValue")).SetAsString(r.FAuxValueStr);
-        table.FieldByName(QStringLiteral("auxUnit")).SetAsString(r.FAuxUnitStr);
-    }
-    table.Post();
+    const int no = AppendReadingRow(table, r, *F.Ranges, now);
 
     F.cht2->AddPoint(no, value, RecordPointLabel(FLabels, r.FMain_dot, now));
     F.cht2->WidenLeftAxis(value);
@@ -56,6 +40,30 @@ void LiveRecorder::RecordOrdinaryReading() {
     // chart has at most 1000 pages (the page number is capped at the page count), but leave the
     // view behind once a recording passes a million points.
     F.cht2->SelectPage(std::max(1000, F.cht2->PageCount()));
+}
+
+int LiveRecorder::AppendReadingRow(RecordTable& table, const TReadingState& r, const RangeInfo& ranges,
+                                   const QDateTime& when, const QString& remark) {
+    if (!table.Active())
+        table.Open();
+    // Append first: it commits a row still being filled (an import that failed half-way), and
+    // that row counts among the rows before the new one.
+    table.Append();
+    const int no = table.RecordCount() + 1;
+    table.FieldByName(QStringLiteral("No")).SetAsInteger(no);
+    table.FieldByName(QStringLiteral("DateTime")).SetAsDateTime(when);
+    table.FieldByName(QStringLiteral("RangMin")).SetAsInteger(ranges.FRangeMin);
+    table.FieldByName(QStringLiteral("RangMax")).SetAsInteger(ranges.FRangeMax);
+    table.FieldByName(QStringLiteral("mainValue")).SetAsString(r.FMainValueStr);
+    table.FieldByName(QStringLiteral("mainUnit")).SetAsString(r.FMainUnitStr);
+    if (r.Flag(sfAux)) {
+        table.FieldByName(QStringLiteral("auxValue")).SetAsString(r.FAuxValueStr);
+        table.FieldByName(QStringLiteral("auxUnit")).SetAsString(r.FAuxUnitStr);
+    }
+    if (!remark.isNull())
+        table.FieldByName(QStringLiteral("remark")).SetAsString(remark);
+    table.Post();
+    return no;
 }
 
 void LiveRecorder::RecordPulseOutputReading() {

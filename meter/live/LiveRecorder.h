@@ -41,6 +41,12 @@ public:
     void RecordOrdinaryReading();
     void RecordPulseOutputReading();
 
+    // Appends the decoded reading as a new row of the main table (remark left empty when null) and
+    // returns its No: the rows before it plus one, a row that an import left begun included. The
+    // caller keeps the views suspended. Shared with the recalled records.
+    static int AppendReadingRow(RecordTable& table, const TReadingState& r, const RangeInfo& ranges,
+                                const QDateTime& when, const QString& remark = QString());
+
     // The value text of the last reading that passed the repeat check; shared by both kinds.
     QString FOldMainValueStr;
 
@@ -50,7 +56,6 @@ public:
     std::function<void()> DrawPulseWave;
 
 private:
-
     Parts F;
     PointLabelLayout FLabels;
 };

@@ -8,6 +8,7 @@
 #include "meter/live/DisplayLogic.h"
 #include "meter/live/LcdPanelState.h"
 #include "meter/live/LiveDecoder.h"
+#include "meter/live/LiveRecorder.h"
 #include "meter/live/RangeInfo.h"
 #include "meter/live/ReadingState.h"
 #include "meter/records/RecordTable.h"
@@ -171,22 +172,7 @@ void RecallDecoder::AppendRow(const QDateTime& when) {
     int no = 0;
     {
         SuspendedViews suspended(table);
-        if (!table.Active())
-            table.Open();
-        no = table.RecordCount() + 1;
-        table.Append();
-        table.FieldByName(QStringLiteral("No")).SetAsInteger(no);
-        table.FieldByName(QStringLiteral("DateTime")).SetAsDateTime(when);
-        table.FieldByName(QStringLiteral("RangMin")).SetAsInteger(F.Ranges->FRangeMin);
-        table.FieldByName(QStringLiteral("RangMax")).SetAsInteger(F.Ranges->FRangeMax);
-        table.FieldByName(QStringLiteral("mainValue")).SetAsString(r.FMainValueStr);
-        table.FieldByName(QStringLiteral("mainUnit")).SetAsString(r.FMainUnitStr);
-        if (r.Flag(sfAux)) {
-            table.FieldByName(QStringLiteral("auxValue")).SetAsString(r.FAuxValueStr);
-            table.FieldByName(QStringLiteral("auxUnit")).SetAsString(r.FAuxUnitStr);
-        }
-        table.FieldByName(QStringLiteral("remark")).SetAsString(Remark());
-        table.Post();
+        no = LiveRecorder::AppendReadingRow(table, r, *F.Ranges, when, Remark());
     }
     F.cht2->AddPoint(no, value, RecordPointLabel(FLabels, r.FMain_dot, when));
     F.cht2->WidenLeftAxis(value);

@@ -6,6 +6,8 @@
 #include "meter/live/DisplayLogic.h"
 #include "meter/live/LcdPanelState.h"
 #include "meter/live/ReadingState.h"
+#include "meter/records/RecordImporter.h"
+#include "meter/records/RecordTableError.h"
 #include "models/TMeasureCode.h"
 
 using namespace live;
@@ -136,6 +138,22 @@ TEST_P(RecallEveryModel, ShortRecordsKeepEarlierFieldsAndLoseNoRow) {
     EXPECT_TRUE(m.core.Receiver().FReciveSL.isEmpty());
     EXPECT_TRUE(m.core.ReadAllState) << "Read-ALL goes on with the next record";
     EXPECT_FALSE(m.core.Reading().FRecalled);
+}
+
+// An import that fails half-way leaves a row begun after the committed ones; the recalled record's
+// append commits it, and the new row's No counts it among the rows before, as a live reading's does.
+TEST_P(RecallEveryModel, NoCountsTheRowAFailedImportLeftBegun) {
+    m.FeedRecall(kExampleDate, Reading().Value(1.5f));
+    RecordImporter imp;
+    imp.cds560 = &m.Main();
+    EXPECT_THROW(imp.Import({"h", "7\t1/27/2015 2:05:09 PM\t-6\t6\t1.5\tV\t\t\t", "x\t1/27/2015 2:05:10 PM"}),
+                 RecordTableError);
+    ASSERT_EQ(m.Main().StoredRows(), 3)
+        << "a recalled row, an imported row and the row begun for the failing line";
+    m.FeedRecall(kExampleDate, Reading().Value(2.5f));
+    ASSERT_EQ(m.Main().StoredRows(), 4);
+    EXPECT_EQ(m.Cell(3, "No"), "4");
+    EXPECT_EQ(m.core.cht2().Series().Points().back().X, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, RecallEveryModel, ::testing::ValuesIn(kModels), ModelParamName);
