@@ -200,14 +200,19 @@ QDateTime ParseDateTime(const QString& text) {
     const QLocale l;
     const QString s = text.trimmed();
     const QString date = ShortDateFormat();
+    // The locale's reading takes a minus sign before the year; a year before 1 is no date the
+    // meter or the PC gives, and the locale writes it in forms (a direction mark, a minus sign of
+    // its own) that it cannot read back: a table holding one would save a file that cannot be
+    // imported again.
+    const auto dated = [](const QDateTime& dt) { return dt.isValid() && dt.date().year() >= 1; };
     QDateTime dt = l.toDateTime(s, date + QLatin1Char(' ') + LongTimeFormat());
-    if (dt.isValid())
+    if (dated(dt))
         return dt;
     dt = l.toDateTime(s, date + QLatin1Char(' ') + l.timeFormat(QLocale::ShortFormat));
-    if (dt.isValid())
+    if (dated(dt))
         return dt;
     const QDate d = l.toDate(s, date);
-    if (d.isValid())
+    if (d.isValid() && d.year() >= 1)
         return QDateTime(d, QTime(0, 0));
     return QDateTime();
 }

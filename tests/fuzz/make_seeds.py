@@ -190,6 +190,8 @@ write("import", "failing_lines", table(EN_US, C, [
     "h", "1 1/27/2015 2:05:09 PM -6 6 2.5 VDC", "2 1/27/2015 2:05:09 PM -6 6 OL VDC", "3 1/27/2015 2:05:09 PM x 6 2 V"]))
 write("import", "empty_line", table(EN_US, C, ["h", "1 1/27/2015 2:05:09 PM -6 6 2.5 VDC", "", "2 x"]))
 write("import", "header_only", table(EN_US, C, [MAIN_HEADER]))
+# A year before 1 is no date (the locale's reading would take it, its writing not give it back).
+write("import", "year_before_one_de_de", table(DE_DE, C, ["", "0 27.01.-5892 14:05"]))
 
 # ---------------------------------------------------------------------------------------------
 # settings_fuzz: byte 0 the settings changed before the run ends, then the file.
@@ -210,3 +212,5 @@ write("settings", "two_sections", b"\x07[sys]\r\nISskipRepeat=0\r\n[x]\r\na=b\r\
       b"InterVal_Second=1\r\nInterVal_Second=2\r\n")
 write("settings", "utf8_names", "\x04[sys]\r\n; Größe 測定\r\nInterVal_Second=12\r\n[Ünïcode]\r\nκλειδί=τιμή\r\n"
       .encode("utf-8"))
+# Inside the file a byte-order mark is a character of its line: no header starts there.
+write("settings", "bom_inside", b"\x03[sys]\r\x85[]\r\xef\xbb\xbf[]=")

@@ -51,7 +51,14 @@ enum class Reading { Utf8, Latin1 };
 constexpr Reading kReadings[] = {Reading::Utf8, Reading::Latin1};
 
 QString Text(const QByteArray& line, Reading r) {
-    return (r == Reading::Utf8 ? QString::fromUtf8(line) : QString::fromLatin1(line)).trimmed();
+    if (r == Reading::Latin1)
+        return QString::fromLatin1(line).trimmed();
+    // QString::fromUtf8 drops a byte-order mark in front; in front of a line inside the file it is
+    // a character of the line (so "\xEF\xBB\xBF[x]" is no header), as it is to the settings reader.
+    const QByteArray bom = QByteArrayLiteral("\xEF\xBB\xBF");
+    if (line.startsWith(bom))
+        return (QChar(0xFEFF) + QString::fromUtf8(line.mid(bom.size()))).trimmed();
+    return QString::fromUtf8(line).trimmed();
 }
 
 // Whether the line is a section header, and the section it opens.

@@ -235,6 +235,33 @@ TEST(LocaleFormats, QuickNumbersAgreeWithTheLocaleInEveryLocale) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// A year before 1 is no date: the locale's own reading takes a minus sign before the year, but the
+// locale writes such a year in forms it cannot read back (a direction mark in he_IL, its own minus
+// sign in nb_NO), so a table holding one would save a file that does not import again.
+
+TEST(LocaleDatesBeforeYearOne, AreNoDateInTheLocalesThatWouldReadThem) {
+    for (const char* name : {"de_DE", "he_IL", "nb_NO", "en_US", "C"}) {
+        DefaultLocale locale{QLocale(QString::fromLatin1(name))};
+        const QDate before(-2015, 1, 27);
+        for (const QString& text :
+             {QStringLiteral("27.01.-2015 14:05:29"), QStringLiteral("27.01.-6889"),
+              QLocale().toString(before, LocaleFormats::ShortDateFormat()) + QStringLiteral(" 14:05:29")}) {
+            QDate date;
+            QTime time;
+            EXPECT_FALSE(LocaleFormats::ParseDateAndTime(text, &date, &time))
+                << name << " " << text.toStdString();
+            EXPECT_FALSE(LocaleFormats::ParseDateTime(text).isValid()) << name << " " << text.toStdString();
+        }
+        QDate date;
+        QTime time;
+        const QString year1 = LocaleFormats::DateTimeText(QDate(1, 1, 27), QTime(14, 5, 29));
+        ASSERT_TRUE(LocaleFormats::ParseDateAndTime(year1, &date, &time))
+            << name << " " << year1.toStdString();
+        EXPECT_EQ(date, QDate(1, 1, 27)) << name;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 // One date and time, written and read, also in scripts the round trip above does not cover.
 
 class LocaleDates : public ::testing::TestWithParam<const char*> {

@@ -140,7 +140,11 @@ INSTANTIATE_TEST_SUITE_P(
                          "[a]\r\nb=\xE9\r\n[sys]\r\nISskipRepeat=1\r\n"
                          "InterVal_Second=20\r\nDuration_Minute=90\r\n"},
         ForeignBytesCase{"ByteOrderMark", "\xEF\xBB\xBF[sys]\nDuration_Minute=60\n",
-                         "\xEF\xBB\xBF[sys]\nDuration_Minute=90\nISskipRepeat=1\r\nInterVal_Second=20\r\n"}),
+                         "\xEF\xBB\xBF[sys]\nDuration_Minute=90\nISskipRepeat=1\r\nInterVal_Second=20\r\n"},
+        // Inside the file the mark is a character of its line: no section header starts there.
+        ForeignBytesCase{"ByteOrderMarkInsideTheFile", "[sys]\r\n\xEF\xBB\xBF[x]\r\nDuration_Minute=60\r\n",
+                         "[sys]\r\n\xEF\xBB\xBF[x]\r\nDuration_Minute=90\r\nISskipRepeat=1\r\n"
+                         "InterVal_Second=20\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Makes a folder one where no new file can be made, for as long as it lives; Usable() is false
