@@ -382,7 +382,11 @@ void RecordTable::SetText(int column, QStringView value) {
 }
 
 void RecordTable::StoreText(int column, QStringView value) {
-    const QStringView text = value.left(FFields[static_cast<size_t>(column)].Size);
+    QStringView text = value.left(FFields[static_cast<size_t>(column)].Size);
+    // A cut inside a character of two UTF-16 units would keep half of it: drop that half.
+    if (text.size() < value.size() && !text.isEmpty() && text.back().isHighSurrogate() &&
+        value.at(text.size()).isLowSurrogate())
+        text.chop(1);
     Column& c = FColumns[static_cast<size_t>(column)];
     if (c.Chars.size() + static_cast<size_t>(text.size()) + 1 >= NullText)
         throw RecordTableError(QStringLiteral("%1: the table is full").arg(Name()));

@@ -137,7 +137,7 @@ write("receive", "short_frames_c",
 # ---------------------------------------------------------------------------------------------
 # import_fuzz: byte 0 the locale (index into the target's list), byte 1 the model, then the file.
 
-C_LOCALE, EN_US, DE_DE, FI_FI, AR_EG = 0, 1, 3, 5, 21
+C_LOCALE, EN_US, DE_DE, FI_FI, RU_RU, AR_EG = 0, 1, 3, 5, 9, 21
 MAIN_HEADER = "No\tDateTime\tRangMin\tRangMax\tmainValue\tmainUnit\tauxValue\tauxUnit\tremark"
 PULSE_HEADER = "No\tDateTime\tFreq\tDuty\tWidth\tRemark"
 
@@ -192,6 +192,8 @@ write("import", "empty_line", table(EN_US, C, ["h", "1 1/27/2015 2:05:09 PM -6 6
 write("import", "header_only", table(EN_US, C, [MAIN_HEADER]))
 # A year before 1 is no date (the locale's reading would take it, its writing not give it back).
 write("import", "year_before_one_de_de", table(DE_DE, C, ["", "0 27.01.-5892 14:05"]))
+# Bytes that decode to a character of two UTF-16 units right where a text column is cut.
+write("import", "cut_inside_a_character_ru_ru", bytes([RU_RU, C]) + b'\n\t\t\t\t-6\xff\xff\xff\xff\xff\xff\xff\xff\xf3\xf3\xf3\xf3\xf3\xf3\xb8\xb8\xf3\xf3\xb8\xb8\xb8')
 
 # ---------------------------------------------------------------------------------------------
 # settings_fuzz: byte 0 the settings changed before the run ends, then the file.

@@ -65,6 +65,18 @@ TEST_F(RecordTableTest, TextIsCutToTwentyCharactersAndKeepsNonAscii) {
     EXPECT_EQ(t.FieldByName("mainUnit").AsString(), QString::fromUtf8("MΩ°C-0123456789ABCDE"));
 }
 
+// A character outside the Basic Multilingual Plane takes two of the twenty: the cut never keeps
+// half of it, which a saved file could only write as "?" and an import give back changed.
+TEST_F(RecordTableTest, TextCutKeepsNoHalfCharacter) {
+    const QString clef = QString::fromUtf8("\U0001D11E");
+    ASSERT_EQ(clef.size(), 2);
+    t.Append();
+    t.FieldByName("mainUnit").SetAsString(QStringLiteral("0123456789012345678") + clef);
+    EXPECT_EQ(t.FieldByName("mainUnit").AsString(), QStringLiteral("0123456789012345678"));
+    t.FieldByName("mainUnit").SetAsString(QStringLiteral("012345678901234567") + clef + QStringLiteral("x"));
+    EXPECT_EQ(t.FieldByName("mainUnit").AsString(), QStringLiteral("012345678901234567") + clef);
+}
+
 struct ConversionCase {
     const char* column;
     const char* text;
