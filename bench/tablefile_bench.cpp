@@ -220,7 +220,7 @@ Result RunLocale(const QString& name, int rows, const QString& script) {
             fromAscii[QStringLiteral("PM")] = pm;
         }
     }
-    QJsonObject spec{{"file", file},
+    QJsonObject job{{"file", file},
                      {"out", dir.filePath(QStringLiteral("py.txt"))},
                      {"strptime", dtf.Read},
                      {"strptime_date", d.Read},
@@ -229,15 +229,15 @@ Result RunLocale(const QString& name, int rows, const QString& script) {
                      {"to_ascii", toAscii},
                      {"from_ascii", fromAscii},
                      {"decimal", l.decimalPoint()}};
-    QFile specFile(dir.filePath(QStringLiteral("spec.json")));
-    if (!specFile.open(QIODevice::WriteOnly)) {
-        r.Error = QStringLiteral("no spec file");
+    QFile jobFile(dir.filePath(QStringLiteral("job.json")));
+    if (!jobFile.open(QIODevice::WriteOnly)) {
+        r.Error = QStringLiteral("no job file");
         return r;
     }
-    specFile.write(QJsonDocument(spec).toJson());
-    specFile.close();
+    jobFile.write(QJsonDocument(job).toJson());
+    jobFile.close();
     QProcess py;
-    py.start(QStringLiteral("python3"), {script, specFile.fileName()});
+    py.start(QStringLiteral("python3"), {script, jobFile.fileName()});
     if (!py.waitForFinished(600000) || py.exitCode() != 0) {
         r.Error += QStringLiteral(" python: ") + QString::fromUtf8(py.readAllStandardError()).trimmed();
         return r;

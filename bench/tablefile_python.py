@@ -6,7 +6,7 @@ DateTime as a datetime, mainValue as a float), then writes the same rows with cs
 once formatting the parsed values again (str() of the integers, strftime of the dates) and once
 as the texts read. Prints the seconds of each (the best of three runs) as JSON.
 
-Usage: tablefile_python.py SPEC.json, where the spec names the file and the locale's forms:
+Usage: tablefile_python.py JOB.json, where the job names the file and the locale's forms:
   {"file": ..., "out": ..., "strptime": "%m/%d/%Y %I:%M:%S %p", "strptime_date": "%m/%d/%Y",
    "strftime": ..., "strftime_date": ..., "to_ascii": {"\u0660": "0", ...}, "from_ascii": {...},
    "decimal": ","}
@@ -40,12 +40,12 @@ def replacer(mapping):
 
 def main():
     with open(sys.argv[1], encoding="utf-8") as f:
-        spec = json.load(f)
-    to_ascii = replacer(spec.get("to_ascii"))
-    from_ascii = replacer(spec.get("from_ascii"))
-    full, date_only = spec["strptime"], spec["strptime_date"]
-    out_full, out_date = spec["strftime"], spec["strftime_date"]
-    decimal = spec.get("decimal", ".")
+        job = json.load(f)
+    to_ascii = replacer(job.get("to_ascii"))
+    from_ascii = replacer(job.get("from_ascii"))
+    full, date_only = job["strptime"], job["strptime_date"]
+    out_full, out_date = job["strftime"], job["strftime_date"]
+    decimal = job.get("decimal", ".")
 
     def parse_date(text):
         if to_ascii:
@@ -62,7 +62,7 @@ def main():
 
     def read():
         rows = []
-        with open(spec["file"], encoding="utf-8-sig", newline="") as f:
+        with open(job["file"], encoding="utf-8-sig", newline="") as f:
             reader = csv.reader(f, delimiter="\t")
             header = next(reader)
             for r in reader:
@@ -75,14 +75,14 @@ def main():
 
     def write(header, rows):
         # Formatting the values again.
-        with open(spec["out"], "w", encoding="utf-8", newline="") as f:
+        with open(job["out"], "w", encoding="utf-8", newline="") as f:
             writer = csv.writer(f, delimiter="\t", lineterminator="\r\n")
             writer.writerow(header)
             writer.writerows((str(n), date_text(d), str(lo), str(hi)) + tuple(r[4:]) for n, d, lo, hi, _, r in rows)
 
     def write_texts(header, rows):
         # The texts as read.
-        with open(spec["out"] + ".texts", "w", encoding="utf-8", newline="") as f:
+        with open(job["out"] + ".texts", "w", encoding="utf-8", newline="") as f:
             writer = csv.writer(f, delimiter="\t", lineterminator="\r\n")
             writer.writerow(header)
             writer.writerows(r for *_, r in rows)

@@ -99,7 +99,7 @@ for model, tag in ((A, "a"), (B, "b"), (C, "c")):
           bytes([model]) + frame(LIVE, live(STORE | REL | HOLD, AUTO | FLASH | AGG_LO, 3, 2, 230.1, 0x10, 2, minutes=75))
           + frame(LIVE, live(STORE | BAR | PEAK | MAXMIN, AGG_HI | AGG_LO, 3, 2, 229.9, 0x10, 2, bar=229.9, minutes=1))
           + frame(LIVE, live(STORE, 0, 3, 2, 229.9, 0x10, 2, minutes=60)) + frame(LIVE, live(0, NOREC, 3, 2, 229.9, 0x10, 2)))
-    write("receive", f"live_special_{tag}",
+    write("receive", f"live_ncv_percent_temperature_{tag}",
           bytes([model]) + frame(LIVE, live(0, 0, 26, 1, 0.0, 0x00, 0)) + frame(LIVE, live(0, 0, 31, 1, 50.0, 0x10, 0))
           + frame(LIVE, live(BAR, 0, 27, 1, 600.0, 0x00, 12, bar=600.0)) + frame(LIVE, live(0, 0, 8, 1, 21.5, 0x10, 9)))
     write("receive", f"recall_{tag}",
