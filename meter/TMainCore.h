@@ -116,7 +116,7 @@ private:
     CommandSender FSender;
     LiveRecorder FRecorder;
     LiveDecoder FLiveDecoder;
-    MeterCommands FCommands{*this};
+    MeterCommands FCommands;
     RecallDecoder FRecallDecoder;
     MemoryReplies FReplies;
     ReplyDecoder FReplyDecoder;

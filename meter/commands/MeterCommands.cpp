@@ -1,8 +1,13 @@
 #include "meter/commands/MeterCommands.h"
 
-#include "meter/TMainCore.h"
+#include "meter/commands/CommandFrames.h"
 #include "meter/commands/EditNumber.h"
+#include "meter/frames/FrameReceiver.h"
 #include "meter/frames/MeterFrame.h"
+#include "meter/live/LcdPanelState.h"
+#include "meter/live/RangeInfo.h"
+#include "meter/live/ReadingState.h"
+#include "meter/settings/TPubShareInfo.h"
 #include "models/TMeasureCode.h"
 
 const QString MeterCommands::EnterValueMessage =
@@ -27,62 +32,65 @@ QString EditText(float value) {
 
 } // namespace
 
-MeterCommands::MeterCommands(TMainCore& core, QObject* parent) : QObject(parent), FCore(core) {}
+MeterCommands::MeterCommands(const Parts& parts, QObject* parent)
+    : QObject(parent), F(parts), FSender(*parts.Link) {}
 
 bool MeterCommands::Connected() const {
-    return FCore.LinkConnected && FCore.LinkConnected();
+    return F.LinkConnected && F.LinkConnected();
 }
 
+void MeterCommands::Send(std::span<const uint8_t> frame, FrameId id) { FSender.Send(frame, F.FrameSet->WayOf(id)); }
+
 void MeterCommands::btnHoldClick() {
-    FCore.Send(FCore.Frames().HoldFrame, FrameId::Hold);
+    Send(F.Frames->HoldFrame, FrameId::Hold);
 }
 
 void MeterCommands::btnHzViewClick() {
-    FCore.Send(FCore.Frames().HzViewFrame, FrameId::HzView);
+    Send(F.Frames->HzViewFrame, FrameId::HzView);
 }
 
 void MeterCommands::btnPeakClick() {
-    const TReadingState& r = FCore.Reading();
-    CommandFrames& f = FCore.Frames();
-    if (FlagIs(r, sfMaxMin, '1') || FCore.Receiver().Fframe_Code == RecallFrameCode)
+    const TReadingState& r = *F.Reading;
+    CommandFrames& f = *F.Frames;
+    if (FlagIs(r, sfMaxMin, '1') || F.Receiver->Fframe_Code == RecallFrameCode)
         return;
     // While peak is on, each press steps the meter on; the press made while it reports the
     // aggregate code "11" turns it off.
     if (!FlagIs(r, sfPeak, '0') && r.FMaxMin_code == QLatin1String("11"))
-        FCore.Send(f.PeakOffFrame, FrameId::PeakOff);
+        Send(f.PeakOffFrame, FrameId::PeakOff);
     else
-        FCore.Send(f.PeakOnFrame, FrameId::PeakOn);
+        Send(f.PeakOnFrame, FrameId::PeakOn);
 }
 
 void MeterCommands::btnMaxMinClick() {
-    const TReadingState& r = FCore.Reading();
-    CommandFrames& f = FCore.Frames();
+    const TReadingState& r = *F.Reading;
+    CommandFrames& f = *F.Frames;
     if (FlagIs(r, sfRelative, '1') || FlagIs(r, sfPeak, '1') ||
-        FCore.Receiver().Fframe_Code == RecallFrameCode)
+        F.Receiver->Fframe_Code == RecallFrameCode)
         return;
     if (!FlagIs(r, sfMaxMin, '0') && r.FMaxMin_code == QLatin1String("11"))
-        FCore.Send(f.MaxMinOffFrame, FrameId::MaxMinOff);
+        Send(f.MaxMinOffFrame, FrameId::MaxMinOff);
     else
-        FCore.Send(f.MaxMinOnFrame, FrameId::MaxMinOn);
+        Send(f.MaxMinOnFrame, FrameId::MaxMinOn);
 }
 
 void MeterCommands::btnRange_AutoModelClick() {
     if (Connected())
-        FCore.Send(FCore.Frames().AutoRangeFrame, FrameId::AutoRange);
+        Send(F.Frames->AutoRangeFrame, FrameId::AutoRange);
 }
 
 void MeterCommands::btnRange_ManulModelClick() {
     if (!Connected() || !AskRange)
         return;
-    const QStringList items = FCore.Ranges().FRangeSL;
-    const int code = FCore.Reading().FRange_Code;
+    const QStringList items = F.Ranges->FRangeSL;
+    const int code = F.Reading->FRange_Code;
     const int selected = code >= 1 && code <= items.size() ? code - 1 : -1;
     const RangeChoice choice = AskRange(items, selected);
     // The frame carries range numbers 1 to 8; Ok without a selection sends nothing, so the meter
     // never gets a range number that was not chosen.
     if (!choice.Ok || choice.Item < 0 || choice.Item >= items.size() || choice.Item > 7)
         return;
-    FCore.Send(FCore.Frames().CompleteManualRangeFrame(choice.Item + 1), FrameId::ManualRange);
+    Send(F.Frames->CompleteManualRangeFrame(choice.Item + 1), FrameId::ManualRange);
 }
 
 QChar MeterCommands::cxedtRelValueKeyPress(QChar key) {
@@ -109,45 +117,45 @@ void MeterCommands::btnSetRelativeValueClick() {
     const std::optional<float> value = EditNumber::ToSingle(*FRelValue);
     if (!value)
         return;
-    FCore.Send(FCore.Frames().CompleteRelativeOnFrame(*value), FrameId::RelativeOn);
+    Send(F.Frames->CompleteRelativeOnFrame(*value), FrameId::RelativeOn);
 }
 
 void MeterCommands::btnQuitRelativeModeClick() {
-    FCore.Send(FCore.Frames().RelativeOffFrame, FrameId::RelativeOff);
+    Send(F.Frames->RelativeOffFrame, FrameId::RelativeOff);
 }
 
 void MeterCommands::btnSaveCurrentDataClick() {
-    FCore.Send(FCore.Frames().SaveCurrentFrame, FrameId::SaveCurrent);
+    Send(F.Frames->SaveCurrentFrame, FrameId::SaveCurrent);
 }
 
 void MeterCommands::btnSartAutoSaveClick() {
     int interval = TPubShareInfo::DefaultInterVal_Second;
     int duration = TPubShareInfo::DefaultDuration_Minute;
-    if (FCore.PubShareInfo) {
-        interval = FCore.PubShareInfo->FInterVal_Second;
-        duration = FCore.PubShareInfo->FDuration_Minute;
+    if (const TPubShareInfo* settings = F.Settings ? F.Settings() : nullptr) {
+        interval = settings->FInterVal_Second;
+        duration = settings->FDuration_Minute;
     }
-    FCore.Send(FCore.Frames().CompleteAutoSaveStartFrame(interval, duration), FrameId::AutoSaveStart);
-    FCore.LcdPanel()[LcdControl::lblSto].Visible = true;
-    FCore.LcdPanel().NotifyChanged();
+    Send(F.Frames->CompleteAutoSaveStartFrame(interval, duration), FrameId::AutoSaveStart);
+    (*F.Lcd)[LcdControl::lblSto].Visible = true;
+    F.Lcd->NotifyChanged();
 }
 
 void MeterCommands::dxbtnCloseSaveClick() {
-    FCore.Send(FCore.Frames().AutoSaveStopFrame, FrameId::AutoSaveStop);
-    LcdPanelState& lcd = FCore.LcdPanel();
+    Send(F.Frames->AutoSaveStopFrame, FrameId::AutoSaveStop);
+    LcdPanelState& lcd = *F.Lcd;
     lcd[LcdControl::lblSto].Visible = false;
     lcd[LcdControl::lblRelTime].Visible = false;
     lcd.NotifyChanged();
     // At once, so that reading the stored records is not refused before the next frame.
-    FCore.Reading().StatusFlags[sfAutoStore] = QLatin1Char('0');
+    F.Reading->StatusFlags[sfAutoStore] = QLatin1Char('0');
 }
 
 void MeterCommands::dxbtnMemoryClick() {
-    FCore.Send(FCore.Frames().MemoryStateFrame, FrameId::MemoryState);
+    Send(F.Frames->MemoryStateFrame, FrameId::MemoryState);
 }
 
 void MeterCommands::dxBarLargeButton2Click() {
-    FCore.Send(FCore.Frames().DeviceInfoFrame, FrameId::DeviceInfo);
+    Send(F.Frames->DeviceInfoFrame, FrameId::DeviceInfo);
 }
 
 void MeterCommands::edtFreqCurChange(const QString& text) {
@@ -176,11 +184,11 @@ void MeterCommands::btnFreqClick() {
         FDuty = EditText(DefaultDuty);
         emit EditValuesChanged();
     }
-    FCore.Send(FCore.Frames().CompleteFreqDutyFrame(*freq, *duty), FrameId::FreqDuty);
+    Send(F.Frames->CompleteFreqDutyFrame(*freq, *duty), FrameId::FreqDuty);
 }
 
 void MeterCommands::FillFreqDutyFromReading() {
-    const TReadingState& r = FCore.Reading();
+    const TReadingState& r = *F.Reading;
     if (r.FMeasure_Code != mcPulseOut)
         return;
     FFreq = r.FMainValueStr;
@@ -189,7 +197,7 @@ void MeterCommands::FillFreqDutyFromReading() {
 }
 
 void MeterCommands::FillRelValueFromReading() {
-    const QString& text = FCore.Reading().FMainValueStr;
+    const QString& text = F.Reading->FMainValueStr;
     if (!EditNumber::ToDouble(text))
         return;
     FRelValue = text;

@@ -1,23 +1,46 @@
 #pragma once
 
+#include "meter/commands/CommandSender.h"
+#include "models/CommandFrameSet.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <span>
 
-class TMainCore;
+class CommandFrames;
+class FrameReceiver;
+class LcdPanelState;
+class LinkWriter;
+class RangeInfo;
+class TPubShareInfo;
+struct TReadingState;
 
 // The meter commands of the toolbar and of the ribbon tabs "    Range    ", " Value Model",
 // "Save Data", "  State Of Device  " and "FREQ And DUTY", without widgets. Each handler checks
-// what the program knows of the meter's state, completes its frame and sends it through the core;
-// none waits for an answer: the meter's next readings show what it did. The values of the ribbon's
-// edits live here; the window's edits commit into them and mirror them when the program changes
-// them (EditValuesChanged). Messages and the range dialog are asked for through the callbacks.
+// what the program knows of the meter's state, completes its frame and sends it as the model
+// writes it; none waits for an answer: the meter's next readings show what it did. The values of
+// the ribbon's edits live here; the window's edits commit into them and mirror them when the
+// program changes them (EditValuesChanged). Messages and the range dialog are asked for through
+// the callbacks.
 class MeterCommands : public QObject {
     Q_OBJECT
 public:
-    explicit MeterCommands(TMainCore& core, QObject* parent = nullptr);
+    struct Parts {
+        TReadingState* Reading;        // StatusFlags, FMaxMin_code, FRange_Code, the values
+        const FrameReceiver* Receiver; // Fframe_Code: the code of the last frame
+        const RangeInfo* Ranges;       // FRangeSL: the items of the range dialog
+        LcdPanelState* Lcd;            // the auto-save labels
+        CommandFrames* Frames;
+        const CommandFrameSet* FrameSet; // how each frame is written
+        LinkWriter* Link;
+        std::function<bool()> LinkConnected;            // unbound: not connected
+        std::function<const TPubShareInfo*()> Settings; // the settings object, null while there is none
+    };
+
+    MeterCommands(const Parts& parts, QObject* parent = nullptr);
 
     // Toolbar.
     void btnHoldClick();
@@ -80,8 +103,10 @@ signals:
 
 private:
     bool Connected() const;
+    void Send(std::span<const uint8_t> frame, FrameId id);
 
-    TMainCore& FCore;
+    Parts F;
+    CommandSender FSender;
     std::optional<QString> FRelValue;
     QString FFreq = QStringLiteral("1000.0");
     QString FDuty = QStringLiteral("50.0");

@@ -2,7 +2,6 @@
 
 #include "meter/frames/HexConvert.h"
 #include "meter/frames/MeterFrame.h"
-#include "meter/live/ReadingState.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,6 +5,9 @@
 #include <QStringList>
 #include <cstdint>
 
+// Value states of a display byte's low nibble.
+enum TValueState { vstNormal = 0, vstOL, vstNegOL, vstDashes, vstLead, vstDisc, vstLo, vstHi };
+
 // Field readers and text formats shared by the live and recalled-record decoders. Frames are
 // lists of two-digit hexadecimal texts; every read past the end of a list raises FrameError.
 namespace FrameFields {

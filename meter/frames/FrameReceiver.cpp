@@ -2,7 +2,7 @@
 
 #include "meter/frames/HexConvert.h"
 #include "meter/frames/MeterFrame.h"
-#include "meter/live/StatusPanels.h"
+#include "meter/frames/StatusTexts.h"
 
 #include <exception>
 
@@ -11,7 +11,7 @@ const QString kAB = QStringLiteral("AB");
 const QString kCD = QStringLiteral("CD");
 } // namespace
 
-FrameReceiver::FrameReceiver(const ReceiveLimit& limit, StatusPanels* panels, QObject* parent)
+FrameReceiver::FrameReceiver(const ReceiveLimit& limit, StatusTexts* panels, QObject* parent)
     : QObject(parent), FLimit(limit), FPanels(panels) {
     tmr1.setInterval(10);
     tmr1.setSingleShot(false);

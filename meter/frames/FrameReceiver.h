@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <cstdint>
 
-class StatusPanels;
+class StatusTexts;
 
 // The receiving side of the main window: the receive buffer the link's data event fills, and the
 // 10 ms frame timer that cuts at most one complete, checked frame per tick out of it and hands it
@@ -16,7 +16,7 @@ class StatusPanels;
 class FrameReceiver : public QObject {
     Q_OBJECT
 public:
-    FrameReceiver(const ReceiveLimit& limit, StatusPanels* panels, QObject* parent = nullptr);
+    FrameReceiver(const ReceiveLimit& limit, StatusTexts* panels, QObject* parent = nullptr);
 
     void SetDecoders(FrameDecoders* decoders) { FDecoders = decoders; }
 
@@ -55,6 +55,6 @@ private:
     void Dispatch();
 
     ReceiveLimit FLimit;
-    StatusPanels* FPanels;
+    StatusTexts* FPanels;
     FrameDecoders* FDecoders = nullptr;
 };

@@ -78,6 +78,34 @@ void LiveDecoder::Aggregate() {
     r.FMaxMin_code = code;
 }
 
+void LiveDecoder::ReadMainDisplayAndUnit(int at) {
+    TReadingState& r = *F.Reading;
+    const QStringList& frame = F.Receiver->FAnalySL;
+    const int count = static_cast<int>(frame.size());
+    if (count > at)
+        DecodeDisplayByte(frame.at(at), r.FMain_dot, r.FMain_vst);
+    r.FMain_dotStr = DotToFormat(r.FMain_dot);
+    if (count > at + 1) {
+        r.FMainUnit_Code = ByteAt(frame, at + 1);
+        r.FMainUnitStr = F.Display->UnitCodeToStr(r.FMainUnit_Code, r.FMeasure_Code);
+    }
+}
+
+void LiveDecoder::ShowMainValue() {
+    TReadingState& r = *F.Reading;
+    FrameReceiver& rx = *F.Receiver;
+    LcdPanelState& lcd = *F.Lcd;
+    r.FMainValueStr = FormatValue(rx.FMainValue, r.FMain_dotStr);
+    if (r.FMain_vst != 0) {
+        r.FMainValueStr = MainStateText(r.FMain_vst, r.FMain_dot, r.FMainValueStr);
+        rx.FMainValue = 0;
+    }
+    lcd[LcdControl::lblMainValue].Text = r.FMainValueStr;
+    lcd[LcdControl::lblMainValue].Visible = true;
+
+    F.Display->ShowMainValueAndUnit(r.FMainValueStr, r.FMeasure_Code, r.FMainUnit_Code, r.FRecalled);
+}
+
 void LiveDecoder::NcvReading() {
     F.Lcd->HideAllLabels();
     if (F.Window->TabFunctionActive)
@@ -106,13 +134,7 @@ void LiveDecoder::OrdinaryReading() {
         r.FRange_Code = ByteAt(frame, 8);
 
     rx.FMainValue = GetLiveMainValue(frame);
-    if (count > 13)
-        DecodeDisplayByte(frame.at(13), r.FMain_dot, r.FMain_vst);
-    r.FMain_dotStr = DotToFormat(r.FMain_dot);
-    if (count > 14) {
-        r.FMainUnit_Code = ByteAt(frame, 14);
-        r.FMainUnitStr = F.Display->UnitCodeToStr(r.FMainUnit_Code, r.FMeasure_Code);
-    }
+    ReadMainDisplayAndUnit(13);
 
     LcdControlState& auxValue = lcd[LcdControl::lblAuxValue];
     LcdControlState& auxUnit = lcd[LcdControl::lblAuxUnit];
@@ -136,15 +158,7 @@ void LiveDecoder::OrdinaryReading() {
         auxUnit.Visible = false;
     }
 
-    r.FMainValueStr = FormatValue(rx.FMainValue, r.FMain_dotStr);
-    if (r.FMain_vst != 0) {
-        r.FMainValueStr = MainStateText(r.FMain_vst, r.FMain_dot, r.FMainValueStr);
-        rx.FMainValue = 0;
-    }
-    lcd[LcdControl::lblMainValue].Text = r.FMainValueStr;
-    lcd[LcdControl::lblMainValue].Visible = true;
-
-    F.Display->ShowMainValueAndUnit(r.FMainValueStr, r.FMeasure_Code, r.FMainUnit_Code, r.FRecalled);
+    ShowMainValue();
 
     BarGauge();
 

@@ -37,10 +37,16 @@ public:
 
     void AnalyseLiveFrame();
 
-    // Steps that recalled records share: the mode labels and the aggregate code from StatusFlags,
-    // and the gauge set from the range limits, FMainValue and FBarValue (cht1 shown).
+    // Steps that recalled records share: the mode labels and the aggregate code from StatusFlags;
+    // the main value's display byte at `at` and its unit byte after it, each read only when the
+    // frame holds it (decimals, value state, format text, unit code and text); the main value's
+    // text from FMainValue and them, shown on the panel (a value state other than a number sets
+    // FMainValue to 0); and the gauge set from the range limits, FMainValue and FBarValue (cht1
+    // shown).
     void ModeLabels();
     void Aggregate();
+    void ReadMainDisplayAndUnit(int at);
+    void ShowMainValue();
     void ShowGauge();
 
 private:

@@ -18,9 +18,6 @@ enum TStatusFlag {
     sfAggregateHi = 14,
 };
 
-// Value states of a display byte's low nibble.
-enum TValueState { vstNormal = 0, vstOL, vstNegOL, vstDashes, vstLead, vstDisc, vstLo, vstHi };
-
 // The fields of the last decoded reading (live frame or recalled record). They keep their values
 // from frame to frame; the display routines, the recording and the commands read them.
 struct TReadingState {

@@ -76,25 +76,11 @@ void RecallDecoder::Decode() {
         r.FRange_Code = ByteAt(frame, 12);
 
     rx.FMainValue = GetRecallMainValue(frame);
-    if (count > 17)
-        DecodeDisplayByte(frame.at(17), r.FMain_dot, r.FMain_vst);
-    r.FMain_dotStr = DotToFormat(r.FMain_dot);
-    if (count > 18) {
-        r.FMainUnit_Code = ByteAt(frame, 18);
-        r.FMainUnitStr = F.Display->UnitCodeToStr(r.FMainUnit_Code, r.FMeasure_Code);
-    }
+    F.Live->ReadMainDisplayAndUnit(17);
 
     AuxValue();
 
-    r.FMainValueStr = FormatValue(rx.FMainValue, r.FMain_dotStr);
-    if (r.FMain_vst != 0) {
-        r.FMainValueStr = MainStateText(r.FMain_vst, r.FMain_dot, r.FMainValueStr);
-        rx.FMainValue = 0;
-    }
-    lcd[LcdControl::lblMainValue].Text = r.FMainValueStr;
-    lcd[LcdControl::lblMainValue].Visible = true;
-
-    F.Display->ShowMainValueAndUnit(r.FMainValueStr, r.FMeasure_Code, r.FMainUnit_Code, r.FRecalled);
+    F.Live->ShowMainValue();
     SpecialFunctions();
     BarGauge();
     lcd.NotifyChanged();

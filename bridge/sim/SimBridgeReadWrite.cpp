@@ -1,0 +1,150 @@
+// SimBridge: the line between host and meter: what the meter sends at 9600-baud pace into the
+// receive queue, reads and writes, the write log, and the virtual clock that moves it all.
+#include "bridge/sim/SimBridge.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr size_t RxLimit = 65536; // what the host side queues before the oldest bytes are lost
+
+} // namespace
+
+void SimBridge::Enqueue(Device& d, const std::vector<uint8_t>& bytes, uint64_t sentUs) {
+    uint64_t t = FRealTime ? std::max(d.LineFreeUs, sentUs) : 0;
+    for (uint8_t b : bytes) {
+        if (FRealTime)
+            t += ByteTimeUs;
+        d.Rx.emplace_back(t, b);
+    }
+    d.LineFreeUs = t;
+    while (d.Rx.size() > RxLimit)
+        d.Rx.pop_front();
+}
+
+void SimBridge::Pump(Device& d, uint64_t nowUs) {
+    if (!d.Meter)
+        return;
+    d.Meter->Advance(nowUs / 1000);
+    for (const auto& sent : d.Meter->TakeOutput())
+        if (d.Open && d.Plugged && Understood(d.Config)) // a closed bridge or a wrong line setting loses them
+            Enqueue(d, sent.Frame, sent.AtMs * 1000);
+}
+
+// --- entry points --------------------------------------------------------------------------------
+
+HID_UART_STATUS SimBridge::Read(HID_UART_DEVICE device, uint8_t* buffer, uint32_t count, uint32_t* read) {
+    return Transfer(
+        "HidUart_Read", device, buffer, count, HID_UART_MAX_READ_SIZE, read, [&](Call& call, uint32_t wanted) {
+            const std::shared_ptr<Device> d = call.H->Dev;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(call.H->ReadTimeout);
+            for (;;) {
+                if (!d->Plugged || !FindHandle(device))
+                    return HID_UART_READ_ERROR;
+                const uint64_t now = NowUs();
+                Pump(*d, now);
+                while (*read < wanted && !d->Rx.empty() && d->Rx.front().first <= now) {
+                    buffer[(*read)++] = d->Rx.front().second;
+                    d->Rx.pop_front();
+                }
+                if (call.Faulted)
+                    return call.FaultStatus;
+                if (*read == count)
+                    return HID_UART_SUCCESS;
+                const auto steadyNow = std::chrono::steady_clock::now();
+                if (steadyNow >= deadline)
+                    return HID_UART_READ_TIMED_OUT;
+                auto wake = deadline;
+                if (FRealTime) {
+                    uint64_t nextUs =
+                        d->Meter ? std::min<uint64_t>(d->Meter->NextEventMs(), UINT64_MAX / 1000) * 1000 : UINT64_MAX;
+                    if (!d->Rx.empty())
+                        nextUs = std::min(nextUs, d->Rx.front().first);
+                    if (nextUs != UINT64_MAX && nextUs > now)
+                        wake = std::min(wake, steadyNow + std::chrono::microseconds(nextUs - now));
+                }
+                FChanged.wait_until(call.Lock, wake);
+            }
+        });
+}
+
+HID_UART_STATUS SimBridge::Write(HID_UART_DEVICE device, const uint8_t* data, uint32_t count, uint32_t* written) {
+    return Transfer(
+        "HidUart_Write", device, data, count, HID_UART_MAX_WRITE_SIZE, written, [&](Call& call, uint32_t taken) {
+            Device& d = *call.H->Dev;
+            if (!d.Plugged)
+                return HID_UART_WRITE_ERROR;
+            const uint64_t now = NowUs();
+            Pump(d, now);
+            d.Written.insert(d.Written.end(), data, data + taken);
+            d.WriteCalls.push_back(taken);
+            if (Understood(d.Config) && d.Meter)
+                d.Meter->Receive(data, taken, now / 1000);
+            Pump(d, now);
+            *written = taken;
+            FChanged.notify_all();
+            return call.Faulted ? call.FaultStatus : HID_UART_SUCCESS;
+        });
+}
+
+// --- controls ------------------------------------------------------------------------------------
+
+int32_t SimBridge::QueueBytes(const char* serial, const uint8_t* data, uint32_t count) {
+    std::lock_guard lock(FLock);
+    const auto d = Find(serial);
+    if (!d || (!data && count))
+        return -1;
+    Pump(*d, NowUs());
+    Enqueue(*d, std::vector<uint8_t>(data, data + count), NowUs());
+    FChanged.notify_all();
+    return 0;
+}
+
+uint32_t SimBridge::Written(const char* serial, uint8_t* buffer, uint32_t size) {
+    std::lock_guard lock(FLock);
+    const auto d = Find(serial);
+    if (!d)
+        return 0;
+    if (buffer)
+        std::memcpy(buffer, d->Written.data(), std::min<size_t>(size, d->Written.size()));
+    return uint32_t(d->Written.size());
+}
+
+uint32_t SimBridge::WriteCalls(const char* serial, uint32_t* counts, uint32_t maxCalls) {
+    std::lock_guard lock(FLock);
+    const auto d = Find(serial);
+    if (!d)
+        return 0;
+    if (counts)
+        std::copy_n(d->WriteCalls.begin(), std::min<size_t>(maxCalls, d->WriteCalls.size()), counts);
+    return uint32_t(d->WriteCalls.size());
+}
+
+void SimBridge::ClearWritten(const char* serial) {
+    std::lock_guard lock(FLock);
+    if (const auto d = Find(serial)) {
+        d->Written.clear();
+        d->WriteCalls.clear();
+    }
+}
+
+uint32_t SimBridge::PendingBytes(const char* serial) {
+    std::lock_guard lock(FLock);
+    const auto d = Find(serial);
+    if (!d)
+        return 0;
+    const uint64_t now = NowUs();
+    Pump(*d, now);
+    return uint32_t(std::count_if(d->Rx.begin(), d->Rx.end(), [&](const auto& b) { return b.first <= now; }));
+}
+
+void SimBridge::AdvanceTime(uint32_t ms) {
+    std::lock_guard lock(FLock);
+    if (FRealTime)
+        return;
+    FVirtualUs += uint64_t(ms) * 1000;
+    for (const auto& d : FDevices)
+        Pump(*d, FVirtualUs);
+    FChanged.notify_all();
+}
