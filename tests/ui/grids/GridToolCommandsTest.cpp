@@ -4,6 +4,7 @@
 #include "meter/records/XmlDataPacket.h"
 #include "models/ModelProfile.h"
 #include "tests/common/FileFaults.h"
+#include "tests/common/TypedFileDialog.h"
 #include "ui/grids/TDBGridEh.h"
 #include "ui/grids/TGridToolCommands.h"
 #include "ui/grids/TPrintDBGridEh.h"
@@ -146,6 +147,21 @@ TEST_F(GridToolTest, XmlSaveThatFailsGoesToTheErrorBoxAndLeavesTheStreamPaused) 
     EXPECT_EQ(messages[0].kind, MessageSeam::Kind::Error);
     EXPECT_TRUE(messages[0].text.startsWith("Cannot create file")) << messages[0].text.toStdString();
     EXPECT_EQ(stream, std::vector<std::string>{"pause"});
+}
+
+// Through the real dialog: a name typed without an extension gets the one of the filter chosen.
+TEST_F(GridToolTest, SaveThroughTheDialogWritesTheExtensionOfTheChosenFilter) {
+    FileDialogSeam::SetHandler(nullptr);
+    AddRow(*dm->cds560, 1, "1.234");
+    dm->dlgSave1.FileName = dir.filePath("preset");
+    TypedFileDialog::AnswerNext(2, "noext");
+    cmds->sbBtnSaveClick();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"noext.xls"});
+    TypedFileDialog::AnswerNext(1, "noext");
+    cmds->sbBtnSaveClick();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"noext.txt", "noext.xls"}));
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].text, "Table has been saved successfully!");
 }
 
 // Over an existing file the user may write, in a folder where no new file can be made: the
