@@ -10,4 +10,9 @@ struct FileDialogState {
     QString Filter;
     QString FileName;
     int FilterIndex = 1; // 1-based, as the filter lists them
+
+    // The extension a name typed without one gets while the filter at index (1-based) is chosen:
+    // the extension of the filter's first pattern ("*.xls" gives "xls"), or DefaultExt when that
+    // pattern names none ("*.*", "*") or there is no such filter.
+    QString ExtensionFor(int index) const;
 };

@@ -1,10 +1,10 @@
 #include "meter/records/TableTextFile.h"
 
+#include "meter/files/FileReplacer.h"
 #include "meter/records/LocaleFormats.h"
 #include "meter/records/RecordTable.h"
 #include "meter/records/TableTextReader.h"
 
-#include <QSaveFile>
 #include <algorithm>
 
 namespace {
@@ -144,8 +144,8 @@ QString TableTextFile::RowLine(const RecordTable& table, int row) {
 bool TableTextFile::Save(RecordTable& table, const QString& fileName) {
     // The file is made while the rows are walked, a block at a time; it replaces the old one only
     // when all of it is written. The walk runs also when the file cannot be made.
-    QSaveFile file(fileName);
-    bool ok = file.open(QIODevice::WriteOnly);
+    FileReplacer file(fileName);
+    bool ok = file.Open();
     QString text;
     constexpr qsizetype Block = 256 * 1024;
     // Room for the first block, or for a small table's lines, not more: a short save stays cheap.
@@ -153,7 +153,7 @@ bool TableTextFile::Save(RecordTable& table, const QString& fileName) {
     auto flush = [&] {
         if (ok) {
             const QByteArray bytes = text.toUtf8();
-            ok = file.write(bytes) == bytes.size();
+            ok = file.Write(bytes);
         }
         text.clear();
     };
@@ -175,7 +175,7 @@ bool TableTextFile::Save(RecordTable& table, const QString& fileName) {
         }
     }
     flush();
-    return ok && file.commit();
+    return ok && file.Commit();
 }
 
 QStringList TableTextFile::ReadLines(const QString& fileName) {

@@ -1,33 +1,11 @@
 #include "meter/records/TableTextReader.h"
 
+#include "meter/files/RegularFileReader.h"
 #include "meter/records/RecordTableError.h"
 
-#include <QFile>
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
-
-constexpr qint64 BlockBytes = 8 * 1024 * 1024;
-
-// Closes the file however the read ends.
-class FileHandle {
-public:
-    explicit FileHandle(int fd) : FFd(fd) {}
-    ~FileHandle() {
-        if (FFd >= 0)
-            ::close(FFd);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    int Fd() const { return FFd; }
-
-private:
-    int FFd;
-};
 
 QString TooLarge(const QString& fileName) {
     return QStringLiteral("Cannot import file \"%1\": it is larger than %2 MB")
@@ -38,53 +16,24 @@ QString TooLarge(const QString& fileName) {
 } // namespace
 
 TableTextReader::TableTextReader(const QString& fileName, const std::function<void()>& keepResponsive) {
-    // Opened without waiting, so that a FIFO without a writer cannot hang the window; only a
-    // regular file is read (a device such as /dev/zero never ends, a pipe may never send).
-    const QByteArray path = QFile::encodeName(fileName);
-    FileHandle file(::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (file.Fd() < 0)
+    using Status = RegularFileReader::Status;
+    const auto result = RegularFileReader::Read(
+        fileName, MaxBytes, [this](QByteArray&& block) { FBlocks.push_back(std::move(block)); },
+        keepResponsive);
+    switch (result.Outcome) {
+    case Status::Read:
+        break;
+    case Status::CannotOpen:
         throw RecordTableError(
-            QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, qt_error_string(errno)));
-    struct stat info {};
-    if (::fstat(file.Fd(), &info) != 0)
+            QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, result.ErrorText()));
+    case Status::CannotRead:
         throw RecordTableError(
-            QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, qt_error_string(errno)));
-    if (!S_ISREG(info.st_mode))
+            QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, result.ErrorText()));
+    case Status::NotRegular:
         throw RecordTableError(
             QStringLiteral("Cannot import file \"%1\": it is not a regular file").arg(fileName));
-    if (info.st_size > MaxBytes)
+    case Status::TooLarge:
         throw RecordTableError(TooLarge(fileName));
-    ::fcntl(file.Fd(), F_SETFL, ::fcntl(file.Fd(), F_GETFL) & ~O_NONBLOCK);
-
-    // Never more than the limit, even when the file grows while it is read.
-    qint64 total = 0;
-    for (;;) {
-        // Blocks no larger than what is left of the file (and one byte more, to see it end).
-        const qint64 wanted = std::min({BlockBytes, MaxBytes + 1 - total,
-                                        std::max<qint64>(info.st_size - total + 1, 64 * 1024)});
-        QByteArray block(static_cast<qsizetype>(wanted), Qt::Uninitialized);
-        qsizetype filled = 0;
-        while (filled < block.size()) {
-            const ssize_t n =
-                ::read(file.Fd(), block.data() + filled, static_cast<size_t>(block.size() - filled));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                throw RecordTableError(
-                    QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, qt_error_string(errno)));
-            if (n == 0)
-                break;
-            filled += n;
-        }
-        total += filled;
-        if (total > MaxBytes)
-            throw RecordTableError(TooLarge(fileName));
-        if (filled == 0)
-            break;
-        block.truncate(filled);
-        FBlocks.push_back(std::move(block));
-        if (keepResponsive)
-            keepResponsive();
     }
     Start();
 }

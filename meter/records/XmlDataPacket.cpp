@@ -1,10 +1,10 @@
 #include "meter/records/XmlDataPacket.h"
 
+#include "meter/files/FileReplacer.h"
 #include "meter/records/RecordTable.h"
 #include "meter/records/RecordTableError.h"
 
 #include <QDateTime>
-#include <QSaveFile>
 
 namespace {
 
@@ -123,7 +123,8 @@ QByteArray XmlDataPacket::Build(const RecordTable& table) {
 
 void XmlDataPacket::Save(const RecordTable& table, const QString& fileName) {
     const QByteArray bytes = Build(table);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw RecordTableError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+    FileReplacer file(fileName);
+    if (!file.Open() || !file.Write(bytes) || !file.Commit())
+        throw RecordTableError(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.ErrorString()));
 }

@@ -1,7 +1,9 @@
 #include "meter/settings/IniFile.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "meter/files/FileReplacer.h"
+#include "meter/files/RegularFileReader.h"
+
+#include <cerrno>
 
 namespace {
 
@@ -23,10 +25,16 @@ bool SameName(const QByteArray& name, const QString& wanted) {
 } // namespace
 
 IniFile::IniFile(const QString& fileName) : FFileName(fileName) {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    const auto read = RegularFileReader::ReadAll(fileName, MaxBytes, &bytes);
+    if (!read.Ok()) {
+        // A missing file reads as empty and may be made. Anything else that is there but cannot
+        // be read (a FIFO, a device, a huge file) reads as empty too, and is never written over:
+        // what it holds was not read, so it could not be kept.
+        FUnread = !(read.Outcome == RegularFileReader::Status::CannotOpen &&
+                    (read.Error == ENOENT || read.Error == ENOTDIR));
         return;
-    QByteArray bytes = f.readAll();
+    }
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         FBom = bytes.left(3);
         bytes.remove(0, 3);
@@ -174,20 +182,15 @@ void IniFile::WriteBool(const QString& section, const QString& key, bool value) 
 }
 
 void IniFile::Save() const {
+    if (FUnread)
+        throw IniWriteError(FFileName);
     QByteArray bytes = FBom;
     for (const Line& line : FLines)
         bytes += line.Text + line.End;
     // Written beside the file and then put in its place, so that a failure leaves the old file
-    // whole. A folder where no new file can be made (read-only, with a writable file in it) still
+    // whole; a folder where no new file can be made (read-only, with a writable file in it) still
     // lets the file itself be rewritten.
-    QSaveFile safe(FFileName);
-    if (safe.open(QIODevice::WriteOnly)) {
-        if (safe.write(bytes) != bytes.size() || !safe.commit())
-            throw IniWriteError(FFileName);
-        return;
-    }
-    QFile inPlace(FFileName);
-    if (!inPlace.exists() || !inPlace.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        inPlace.write(bytes) != bytes.size() || !inPlace.flush())
+    FileReplacer file(FFileName);
+    if (!file.Open() || !file.Write(bytes) || !file.Commit())
         throw IniWriteError(FFileName);
 }

@@ -14,13 +14,17 @@ public:
 };
 
 // A settings file in the ini layout: "[section]" lines and "key=value" lines, section and key
-// names matched without regard to case. Opening never fails (a missing file reads as empty).
+// names matched without regard to case. Opening never fails: only a regular file of at most
+// MaxBytes is read; a missing one reads as empty, and so does one that is there but cannot be
+// read (a FIFO, a device, a file too large), which is then never written over.
 // Every write updates the file at once and changes only the value of the key written: every other
 // byte (foreign sections in any encoding, comments, line ends, even binary junk) stays exactly as
 // it was. New keys go after the last key of their section, a new section at the end; added lines
 // end with CR LF.
 class IniFile {
 public:
+    static constexpr qint64 MaxBytes = 1024 * 1024;
+
     explicit IniFile(const QString& fileName);
 
     QString FileName() const { return FFileName; }
@@ -31,7 +35,7 @@ public:
     int ReadInteger(const QString& section, const QString& key, int defaultValue) const;
     bool ReadBool(const QString& section, const QString& key, bool defaultValue) const;
 
-    // Throws IniWriteError when the file cannot be written.
+    // Throws IniWriteError when the file cannot be written, or was there but could not be read.
     void WriteString(const QString& section, const QString& key, const QString& value);
     void WriteInteger(const QString& section, const QString& key, int value);
     void WriteBool(const QString& section, const QString& key, bool value);
@@ -55,6 +59,7 @@ private:
     void Save() const;
 
     QString FFileName;
-    QByteArray FBom; // a UTF-8 byte-order mark in front of the first line, kept as it was
+    bool FUnread = false; // the file is there but was not read
+    QByteArray FBom;      // a UTF-8 byte-order mark in front of the first line, kept as it was
     std::vector<Line> FLines;
 };

@@ -11,8 +11,15 @@ void FileDialogSeam::SetHandler(Handler handler) { gHandler = std::move(handler)
 QStringList FileDialogSeam::NameFilters(const QString& filter) {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList out;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        out << QStringLiteral("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
+        const QString shown = QLatin1Char('(') + patterns + QLatin1Char(')');
+        // A caption that already ends in its patterns ("TXT 文件(*.txt)") shows them once.
+        if (parts[i].trimmed().endsWith(shown))
+            out << parts[i];
+        else
+            out << QStringLiteral("%1 %2").arg(parts[i], shown);
+    }
     return out;
 }
 
@@ -23,11 +30,17 @@ bool FileDialogSeam::Execute(Mode mode, FileDialogState& state, QWidget* parent)
     dialog.setObjectName(state.Name);
     dialog.setAcceptMode(mode == Mode::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(mode == Mode::Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(state.DefaultExt);
     const QStringList filters = NameFilters(state.Filter);
     dialog.setNameFilters(filters);
-    if (state.FilterIndex >= 1 && state.FilterIndex <= filters.size())
-        dialog.selectNameFilter(filters.at(state.FilterIndex - 1));
+    int chosen = state.FilterIndex >= 1 && state.FilterIndex <= filters.size() ? state.FilterIndex : 1;
+    if (!filters.isEmpty())
+        dialog.selectNameFilter(filters.at(chosen - 1));
+    // A name typed without an extension gets the one of the filter chosen, not always the first.
+    dialog.setDefaultSuffix(state.ExtensionFor(chosen));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& nameFilter) {
+        chosen = static_cast<int>(filters.indexOf(nameFilter)) + 1;
+        dialog.setDefaultSuffix(state.ExtensionFor(chosen));
+    });
     if (!state.FileName.isEmpty())
         dialog.selectFile(state.FileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -1,15 +1,13 @@
 #include "meter/settings/IniFile.h"
 #include "meter/settings/TPubShareInfo.h"
+#include "tests/common/FileFaults.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -147,51 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "InterVal_Second=20\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Makes a folder one where no new file can be made, for as long as it lives; Usable() is false
-// when the user running the test can create files whatever the folder's rights.
-class ReadOnlyFolder {
-public:
-    explicit ReadOnlyFolder(const QString& path) : FPath(path) {
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
-                                        QFile::ReadOther | QFile::ExeOther);
-        if (!CanCreate())
-            return;
-        // Rights do not stop root: an immutable folder does.
-        const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY);
-        int flags = 0;
-        if (fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags |= FS_IMMUTABLE_FL;
-            FImmutable = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        if (fd >= 0)
-            close(fd);
-    }
-    ~ReadOnlyFolder() {
-        if (FImmutable) {
-            const int fd = open(QFile::encodeName(FPath).constData(), O_RDONLY | O_DIRECTORY);
-            int flags = 0;
-            if (fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-                flags &= ~FS_IMMUTABLE_FL;
-                ioctl(fd, FS_IOC_SETFLAGS, &flags);
-            }
-            if (fd >= 0)
-                close(fd);
-        }
-        QFile::setPermissions(FPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    bool Usable() const { return !CanCreate(); }
-
-private:
-    bool CanCreate() const {
-        QFile probe(FPath + "/probe");
-        if (!probe.open(QIODevice::WriteOnly))
-            return false;
-        probe.remove();
-        return true;
-    }
-    QString FPath;
-    bool FImmutable = false;
-};
+using FileFaults::ReadOnlyFolder;
 
 TEST_F(SettingsTest, ReadOnlyFolderWithAWritableFileIsWrittenInPlace) {
     MakeIniFolder();
@@ -238,6 +192,78 @@ TEST_F(SettingsTest, UnwritableFileIsReportedWithItsPath) {
     }
     EXPECT_EQ(reported, "Unable to write to " + IniPath());
     EXPECT_EQ(ReadAll(dir.path() + "/SystemIni"), "not a folder");
+}
+
+// What stands at the place of sys.ini but is no regular file of a sensible size is not read: a
+// FIFO would make the start wait for a writer, a device never ends, a huge file fills the memory.
+// The program starts with the defaults, and at shut-down leaves the thing as it was, reporting
+// that the settings could not be written.
+struct UnreadableCase {
+    const char* name;
+    void (*make)(const QString& path);
+    void (*check)(const QString& path);
+    friend void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const QByteArray kSysSection("[sys]\r\nInterVal_Second=30\r\n");
+
+void MakeLargeFile(const QString& path, qint64 size) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(kSysSection);
+    ASSERT_TRUE(f.resize(size)); // sparse: no disk space taken
+}
+
+void CheckLargeFile(const QString& path, qint64 size) {
+    QFile f(path);
+    EXPECT_EQ(f.size(), size);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.read(kSysSection.size() + 1), kSysSection + '\0');
+}
+
+class SettingsUnreadable : public SettingsTest, public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(SettingsUnreadable, StartsWithTheDefaultsAndLeavesItAsItWas) {
+    MakeIniFolder();
+    GetParam().make(IniPath());
+    QString reported;
+    {
+        TPubShareInfo s("h.pdf", dir.path());
+        EXPECT_FALSE(s.FiSskipRepeat);
+        EXPECT_EQ(s.FInterVal_Second, 10);
+        EXPECT_EQ(s.FDuration_Minute, 60);
+        s.OnWriteError = [&](const QString& m) { reported = m; };
+    }
+    EXPECT_EQ(reported, "Unable to write to " + IniPath());
+    GetParam().check(IniPath());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Things, SettingsUnreadable,
+    ::testing::Values(
+        UnreadableCase{
+            "Fifo",
+            [](const QString& path) { ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
+            [](const QString& path) {
+                struct stat info {};
+                ASSERT_EQ(lstat(QFile::encodeName(path).constData(), &info), 0);
+                EXPECT_TRUE(S_ISFIFO(info.st_mode));
+            }},
+        UnreadableCase{"LinkToDevZero",
+                       [](const QString& path) { ASSERT_TRUE(QFile::link("/dev/zero", path)); },
+                       [](const QString& path) { EXPECT_EQ(QFile::symLinkTarget(path), "/dev/zero"); }},
+        UnreadableCase{"OneByteOverTheBound",
+                       [](const QString& path) { MakeLargeFile(path, IniFile::MaxBytes + 1); },
+                       [](const QString& path) { CheckLargeFile(path, IniFile::MaxBytes + 1); }},
+        UnreadableCase{"ThreeGigabytes", [](const QString& path) { MakeLargeFile(path, 3LL << 30); },
+                       [](const QString& path) { CheckLargeFile(path, 3LL << 30); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsTest, AFileOfTheBoundIsStillRead) {
+    MakeIniFolder();
+    MakeLargeFile(IniPath(), IniFile::MaxBytes);
+    TPubShareInfo s("h.pdf", dir.path());
+    EXPECT_EQ(s.FInterVal_Second, 30);
 }
 
 } // namespace

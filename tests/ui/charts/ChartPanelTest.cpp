@@ -2,6 +2,7 @@
 #include "meter/charts/PointLabels.h"
 #include "meter/records/TDMFrm.h"
 #include "models/ModelProfile.h"
+#include "tests/common/TypedFileDialog.h"
 #include "ui/charts/ChartPrintPreview.h"
 #include "ui/charts/PageNumberTool.h"
 #include "ui/seams/FileDialogSeam.h"
@@ -207,6 +208,19 @@ TEST_F(ChartPanelTest, SaveBmpWritesARealBitmapAndRestoresTheFilter) {
     QImage image(dir.filePath("chart.bmp"), "BMP");
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), charts->cht2->size());
+}
+
+// Through the real dialog: a name typed without an extension gets the bitmap's, not the table
+// dialog's default.
+TEST_F(ChartPanelTest, SaveBmpThroughTheDialogGivesATypedNameTheBitmapExtension) {
+    QTemporaryDir dir;
+    Record(*charts, 10);
+    QStringList shown;
+    TypedFileDialog::AnswerNext(0, dir.filePath("c_chart"), &shown);
+    charts->spBtnSaveBmpClick();
+    EXPECT_EQ(shown, QStringList{"BMP (*.bmp)"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"c_chart.bmp"});
+    EXPECT_FALSE(QImage(dir.filePath("c_chart.bmp"), "BMP").isNull());
 }
 
 TEST_F(ChartPanelTest, SaveBmpCancelledOrFailingStillRestoresTheFilter) {

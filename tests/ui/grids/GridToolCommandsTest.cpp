@@ -1,7 +1,10 @@
 #include "meter/charts/RecordChart.h"
 #include "meter/records/RecordTable.h"
 #include "meter/records/TDMFrm.h"
+#include "meter/records/XmlDataPacket.h"
 #include "models/ModelProfile.h"
+#include "tests/common/FileFaults.h"
+#include "tests/common/TypedFileDialog.h"
 #include "ui/grids/TDBGridEh.h"
 #include "ui/grids/TGridToolCommands.h"
 #include "ui/grids/TPrintDBGridEh.h"
@@ -9,6 +12,7 @@
 #include "ui/seams/MessageSeam.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QPrintPreviewDialog>
@@ -19,6 +23,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <memory>
 #include <sys/stat.h>
 
 namespace {
@@ -142,6 +148,91 @@ TEST_F(GridToolTest, XmlSaveThatFailsGoesToTheErrorBoxAndLeavesTheStreamPaused) 
     EXPECT_TRUE(messages[0].text.startsWith("Cannot create file")) << messages[0].text.toStdString();
     EXPECT_EQ(stream, std::vector<std::string>{"pause"});
 }
+
+// Through the real dialog: a name typed without an extension gets the one of the filter chosen.
+TEST_F(GridToolTest, SaveThroughTheDialogWritesTheExtensionOfTheChosenFilter) {
+    FileDialogSeam::SetHandler(nullptr);
+    AddRow(*dm->cds560, 1, "1.234");
+    dm->dlgSave1.FileName = dir.filePath("preset");
+    TypedFileDialog::AnswerNext(2, "noext");
+    cmds->sbBtnSaveClick();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"noext.xls"});
+    TypedFileDialog::AnswerNext(1, "noext");
+    cmds->sbBtnSaveClick();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"noext.txt", "noext.xls"}));
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].text, "Table has been saved successfully!");
+}
+
+// Over an existing file the user may write, in a folder where no new file can be made: the
+// file itself is rewritten, in either form.
+class SaveInPlace : public GridToolTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SaveInPlace, OverAWritableFileInAFolderThatTakesNoNewFile) {
+    AddRow(*dm->cds560, 1, "1.234");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("ro"));
+    answer = dir.filePath(QStringLiteral("ro/") + GetParam());
+    QFile old(answer);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(100000, 'o')); // longer than the table: nothing of it may stay behind
+    old.close();
+    FileFaults::ReadOnlyFolder readOnly(dir.filePath("ro"));
+    if (!readOnly.Usable())
+        GTEST_SKIP() << "this user can create files in any folder";
+    cmds->sbBtnSaveClick();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Table has been saved successfully!") << messages[0].text.toStdString();
+    QFile f(answer);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    if (answer.endsWith(".xml"))
+        EXPECT_EQ(bytes, XmlDataPacket::Build(*dm->cds560));
+    else
+        EXPECT_EQ(
+            bytes,
+            "\xEF\xBB\xBFNo\tDateTime\tRangMin\tRangMax\tmainValue\tmainUnit\tauxValue\tauxUnit\tremark\r\n"
+            "1\t27/01/2015 07:51:03\t0\t0\t1.234\t\t\t\t\r\n");
+    EXPECT_EQ(stream, (std::vector<std::string>{"pause", "start"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, SaveInPlace, ::testing::Values("log.txt", "log.xml"));
+
+// A disk without room for the packet (full, or the file larger than the system lets a file
+// grow): the XML save's error box names the cause, and the old file stays.
+class XmlSaveWithoutRoom : public GridToolTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(XmlSaveWithoutRoom, NamesTheCause) {
+    const int error = GetParam();
+    FileFaults::FullDisk disk;
+    std::unique_ptr<FileFaults::FileSizeLimit> limit;
+    if (error == ENOSPC && !disk.Usable())
+        GTEST_SKIP() << "no file system can be mounted here";
+    for (int no = 1; no <= 2000; ++no)
+        AddRow(*dm->cds560, no, "1.234");
+    answer = (error == ENOSPC ? disk.Path() : dir.path()) + "/log.xml";
+    QFile old(answer);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    if (error == ENOSPC)
+        disk.Fill(16 * 1024); // room for a part of the packet
+    else
+        limit = std::make_unique<FileFaults::FileSizeLimit>(64 * 1024);
+    cmds->sbBtnSaveClick();
+    limit.reset();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind, MessageSeam::Kind::Error);
+    EXPECT_EQ(messages[0].text,
+              QStringLiteral("Cannot create file \"%1\". %2.").arg(answer, qt_error_string(error)))
+        << messages[0].text.toStdString();
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "old");
+    EXPECT_EQ(stream, std::vector<std::string>{"pause"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, XmlSaveWithoutRoom, ::testing::Values(ENOSPC, EFBIG), [](const auto& info) {
+    return std::string(info.param == ENOSPC ? "Full" : "SizeLimit");
+});
 
 TEST_F(GridToolTest, SaveWritesThePulseTableWhenThePulseFunctionIsOn) {
     AddRow(*dm->cds_2, 1, "1000");

@@ -29,6 +29,8 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Takes the URLs the program asks the desktop to open, instead of opening them.
@@ -263,6 +265,21 @@ TEST_P(ProgramStart, SettingsThatCannotBeWrittenAreReportedAndTheLinkIsStillClos
     EXPECT_EQ(kinds[0], MessageSeam::Kind::Error);
     EXPECT_EQ(captions[0], QString::fromLatin1(c.appTitle));
     sim.Reset(0);
+}
+
+// A FIFO where the settings file should be: the program starts all the same, with the defaults,
+// and at its end reports that the settings could not be written, leaving the FIFO as it was.
+TEST_P(ProgramStart, AFifoAsTheSettingsFileStillLetsTheProgramStart) {
+    const QString ini = dir.filePath("SystemIni/sys.ini");
+    ASSERT_EQ(mkfifo(QFile::encodeName(ini).constData(), 0600), 0);
+    Start(GetParam().model).ShowMainForm();
+    EXPECT_TRUE(Window().isVisible());
+    EXPECT_EQ(Window().PubShareInfo()->FInterVal_Second, 10);
+    program.reset();
+    EXPECT_EQ(messages, QStringList{"Unable to write to " + ini + "."});
+    struct stat info {};
+    ASSERT_EQ(lstat(QFile::encodeName(ini).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,0 +1,68 @@
+#pragma once
+
+// Answers the next file dialog the program opens as a person would: the filter chosen on the file
+// type box with the Home and Down keys (0: the filter the dialog opened with), then the name typed
+// into the name field after Ctrl+A, and Enter. A name with a folder in front is typed in that
+// folder, as if the person had gone there first. For the
+// real dialog the program shows, so no file dialog handler may be installed.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QStringList>
+#include <QTimer>
+
+namespace TypedFileDialog {
+
+inline void Key(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                const QString& text = QString()) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(target, &release);
+}
+
+// Ctrl+A, the text, Enter.
+inline void Type(QWidget* field, const QString& text) {
+    Key(field, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar c : text)
+        Key(field, 0, Qt::NoModifier, QString(c));
+    Key(field, Qt::Key_Return);
+}
+
+// shownFilters (when given) receives the texts of the file type box.
+inline void AnswerNext(int filter, const QString& typed, QStringList* shownFilters = nullptr) {
+    QTimer::singleShot(0, [=] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (types && shownFilters)
+            for (int i = 0; i < types->count(); ++i)
+                *shownFilters << types->itemText(i);
+        if (types && filter > 0) {
+            Key(types, Qt::Key_Home);
+            for (int i = 1; i < filter; ++i)
+                Key(types, Qt::Key_Down);
+        }
+        if (name) {
+            const qsizetype slash = typed.lastIndexOf(QLatin1Char('/'));
+            if (slash >= 0)
+                dialog->setDirectory(typed.left(slash + 1));
+            // A warning the dialog may show (a file not found) is closed, so that the test goes on.
+            QTimer::singleShot(0, [] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                    box->accept();
+            });
+            Type(name, typed.mid(slash + 1));
+        }
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+}
+
+} // namespace TypedFileDialog

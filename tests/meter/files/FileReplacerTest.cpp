@@ -1,0 +1,175 @@
+#include "meter/files/FileReplacer.h"
+#include "tests/common/FileFaults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray ReadAll(const QString& name) {
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+void WriteAll(const QString& name, const QByteArray& bytes) {
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+bool Replace(const QString& name, const QByteArray& bytes, QString* error = nullptr) {
+    FileReplacer file(name);
+    const bool ok = file.Open() && file.Write(bytes.left(bytes.size() / 2)) &&
+                    file.Write(bytes.mid(bytes.size() / 2)) && file.Commit();
+    if (error)
+        *error = file.ErrorString();
+    return ok;
+}
+
+QStringList Entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+class FileReplacerTest : public ::testing::Test {
+protected:
+    QString Name() const { return dir.filePath("t.txt"); }
+    QTemporaryDir dir;
+};
+
+TEST_F(FileReplacerTest, MakesANewFileAndReplacesAnOldOneKeepingItsRights) {
+    ASSERT_TRUE(Replace(Name(), "first"));
+    EXPECT_EQ(ReadAll(Name()), "first");
+    ASSERT_TRUE(QFile::setPermissions(Name(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    ASSERT_TRUE(Replace(Name(), "second, longer"));
+    EXPECT_EQ(ReadAll(Name()), "second, longer");
+    struct stat info {};
+    ASSERT_EQ(stat(QFile::encodeName(Name()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(Entries(dir.path()), QStringList{"t.txt"}) << "nothing is left beside it";
+}
+
+TEST_F(FileReplacerTest, ALinkIsFollowedAndStays) {
+    WriteAll(dir.filePath("real.txt"), "old");
+    ASSERT_TRUE(QFile::link(dir.filePath("real.txt"), Name()));
+    ASSERT_TRUE(Replace(Name(), "new"));
+    EXPECT_EQ(QFile::symLinkTarget(Name()), dir.filePath("real.txt"));
+    EXPECT_EQ(ReadAll(dir.filePath("real.txt")), "new");
+}
+
+TEST_F(FileReplacerTest, AWriteNotCommittedLeavesTheOldFileAndNothingBesideIt) {
+    WriteAll(Name(), "old");
+    {
+        FileReplacer file(Name());
+        ASSERT_TRUE(file.Open());
+        ASSERT_TRUE(file.Write("new"));
+    }
+    EXPECT_EQ(ReadAll(Name()), "old");
+    EXPECT_EQ(Entries(dir.path()), QStringList{"t.txt"});
+}
+
+// A FIFO or a folder is no file to replace: a plain file moved in its place would be a surprise
+// (for a device as root, a harmful one), and writing into a FIFO would wait for a reader.
+TEST_F(FileReplacerTest, WhatIsNoRegularFileIsRefusedAndLeftAsItWas) {
+    ASSERT_EQ(mkfifo(QFile::encodeName(Name()).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    ASSERT_TRUE(QFile::link(Name(), dir.filePath("link")));
+    for (const QString& name : {Name(), dir.filePath("folder"), dir.filePath("link")}) {
+        QString error;
+        EXPECT_FALSE(Replace(name, "x", &error)) << name.toStdString();
+        EXPECT_FALSE(error.isEmpty());
+    }
+    struct stat info {};
+    ASSERT_EQ(lstat(QFile::encodeName(Name()).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_TRUE(QFileInfo(dir.filePath("folder")).isDir());
+    EXPECT_EQ(Entries(dir.path()), (QStringList{"folder", "link", "t.txt"}));
+}
+
+TEST_F(FileReplacerTest, AMissingFolderIsNamedAsTheCause) {
+    QString error;
+    EXPECT_FALSE(Replace(dir.filePath("missing/t.txt"), "x", &error));
+    EXPECT_EQ(error, qt_error_string(ENOENT));
+}
+
+// A folder where no new file can be made: the file itself is rewritten, to a longer or a
+// shorter text.
+TEST_F(FileReplacerTest, AFolderThatTakesNoNewFileHasItsFileRewrittenInPlace) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("ro"));
+    const QString name = dir.filePath("ro/t.txt");
+    WriteAll(name, "the old text");
+    FileFaults::ReadOnlyFolder readOnly(dir.filePath("ro"));
+    if (!readOnly.Usable())
+        GTEST_SKIP() << "this user can create files in any folder";
+    for (const QByteArray& text : {QByteArray("a longer new text than before"), QByteArray("short")}) {
+        FileReplacer file(name);
+        ASSERT_TRUE(file.Open()) << file.ErrorString().toStdString();
+        EXPECT_TRUE(file.InPlace());
+        ASSERT_TRUE(file.Write(text));
+        EXPECT_TRUE(file.Commit()) << file.ErrorString().toStdString();
+        EXPECT_EQ(ReadAll(name), text);
+    }
+    QString error;
+    EXPECT_FALSE(Replace(dir.filePath("ro/new.txt"), "x", &error)) << "no new file is made there";
+    EXPECT_FALSE(error.isEmpty());
+}
+
+// In place, the room for the new text is taken before a byte of the old one is overwritten: when
+// the disk cannot hold it, the old file stays whole and the cause is named.
+TEST_F(FileReplacerTest, InPlaceOnADiskWithoutRoomKeepsTheOldFile) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("ro"));
+    const QString name = dir.filePath("ro/t.txt");
+    const QByteArray old(3000, 'o');
+    WriteAll(name, old);
+    FileFaults::ReadOnlyFolder readOnly(dir.filePath("ro"));
+    if (!readOnly.Usable())
+        GTEST_SKIP() << "this user can create files in any folder";
+    FileFaults::FileSizeLimit limit(4096);
+    ASSERT_TRUE(limit.Usable());
+    QString error;
+    EXPECT_FALSE(Replace(name, QByteArray(5000, 'n'), &error));
+    EXPECT_EQ(error, qt_error_string(EFBIG));
+    EXPECT_EQ(ReadAll(name), old);
+}
+
+// A disk that fills up while the new file is written: the failure names its cause and the old
+// file stays.
+struct NoRoomCase {
+    const char* name;
+    int error;
+    friend void PrintTo(const NoRoomCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FileReplacerNoRoom : public FileReplacerTest, public ::testing::WithParamInterface<NoRoomCase> {};
+
+TEST_P(FileReplacerNoRoom, TheCauseIsNamedAndTheOldFileStays) {
+    FileFaults::FullDisk disk;
+    std::unique_ptr<FileFaults::FileSizeLimit> limit;
+    QString name = Name();
+    if (GetParam().error == ENOSPC) {
+        if (!disk.Usable())
+            GTEST_SKIP() << "no file system can be mounted here";
+        name = disk.Path() + "/t.txt";
+    }
+    WriteAll(name, "old");
+    if (GetParam().error == ENOSPC)
+        disk.Fill(16 * 1024); // room for a part of the new file
+    else
+        limit = std::make_unique<FileFaults::FileSizeLimit>(64 * 1024);
+    QString error;
+    EXPECT_FALSE(Replace(name, QByteArray(200 * 1024, 'n'), &error));
+    EXPECT_EQ(error, qt_error_string(GetParam().error));
+    limit.reset();
+    EXPECT_EQ(ReadAll(name), "old");
+    EXPECT_EQ(Entries(QFileInfo(name).path()).filter("t.txt"), QStringList{"t.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, FileReplacerNoRoom,
+                         ::testing::Values(NoRoomCase{"Full", ENOSPC}, NoRoomCase{"SizeLimit", EFBIG}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,88 @@
+#include "ui/seams/FileDialogSeam.h"
+#include "tests/common/TypedFileDialog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The real dialog: a name typed without an extension gets the one of the filter chosen; a name
+// typed with one keeps it. Each filter shows its pattern once.
+struct TypedCase {
+    const char* name;
+    FileDialogSeam::Mode mode;
+    const char* filters;
+    int startFilter; // the filter chosen at the last use
+    int filter;
+    const char* typed;
+    const char* chosen;
+    int filterIndex;
+    QStringList shown;
+    friend void PrintTo(const TypedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const char* const kTableFilter = "TXT 文件(*.txt)|*.txt|EXCEL文件(*.xls)|*.xls";
+
+class FileDialogTyped : public ::testing::TestWithParam<TypedCase> {};
+
+TEST_P(FileDialogTyped, ANameWithoutExtensionGetsTheChosenFiltersOne) {
+    QTemporaryDir dir;
+    QFile existing(dir.filePath("data.xls")); // for the open dialog
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    FileDialogState state{"dlg", "txt", QString::fromUtf8(GetParam().filters), dir.filePath("preset"),
+                          GetParam().startFilter};
+    QStringList shown;
+    TypedFileDialog::AnswerNext(GetParam().filter, GetParam().typed, &shown);
+    ASSERT_TRUE(FileDialogSeam::Execute(GetParam().mode, state));
+    EXPECT_EQ(state.FileName, dir.filePath(GetParam().chosen));
+    EXPECT_EQ(state.FilterIndex, GetParam().filterIndex);
+    EXPECT_EQ(shown, GetParam().shown);
+}
+
+const QStringList kTableShown{QString::fromUtf8("TXT 文件(*.txt)"), QString::fromUtf8("EXCEL文件(*.xls)")};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileDialogTyped,
+    ::testing::Values(TypedCase{"Excel", FileDialogSeam::Mode::Save, kTableFilter, 1, 2, "xl_noext",
+                                "xl_noext.xls", 2, kTableShown},
+                      TypedCase{"LastChosenFilter", FileDialogSeam::Mode::Save, kTableFilter, 2, 0, "again",
+                                "again.xls", 2, kTableShown},
+                      TypedCase{"BackToText", FileDialogSeam::Mode::Save, kTableFilter, 2, 1, "back",
+                                "back.txt", 1, kTableShown},
+                      TypedCase{"Text", FileDialogSeam::Mode::Save, kTableFilter, 1, 0, "plain", "plain.txt",
+                                1, kTableShown},
+                      TypedCase{"TypedExtensionKept", FileDialogSeam::Mode::Save, kTableFilter, 1, 2,
+                                "log.xml", "log.xml", 2, kTableShown},
+                      TypedCase{"Bitmap",
+                                FileDialogSeam::Mode::Save,
+                                "BMP|*.bmp",
+                                1,
+                                0,
+                                "c_chart",
+                                "c_chart.bmp",
+                                1,
+                                {"BMP (*.bmp)"}},
+                      TypedCase{"OpenExcel",
+                                FileDialogSeam::Mode::Open,
+                                "Txt File|*.txt|Xls File|*.xls",
+                                1,
+                                2,
+                                "data",
+                                "data.xls",
+                                2,
+                                {"Txt File (*.txt)", "Xls File (*.xls)"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FileDialogSeam, NameFiltersShowEachPatternOnce) {
+    EXPECT_EQ(FileDialogSeam::NameFilters(QString::fromUtf8(kTableFilter)), kTableShown);
+    EXPECT_EQ(FileDialogSeam::NameFilters("BMP|*.bmp"), QStringList{"BMP (*.bmp)"});
+    EXPECT_EQ(FileDialogSeam::NameFilters("Text (*.txt *.log)|*.txt;*.log|All|*.*"),
+              (QStringList{"Text (*.txt *.log)", "All (*.*)"}));
+    EXPECT_EQ(FileDialogSeam::NameFilters("Odd(*.txt)|*.xls"), QStringList{"Odd(*.txt) (*.xls)"})
+        << "a caption naming other patterns still shows the filter's own";
+}
+
+} // namespace
