@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QToolButton>
 
 namespace {
@@ -57,6 +58,10 @@ TRibbon::TRibbon(const ModelProfile& profile, QWidget* parent) : QTabWidget(pare
         row->addStretch(1);
         const int index = addTab(scroll, tab.Caption);
         setTabVisible(index, tab.Visible);
+        // The tab bar's own steps (mouse wheel, arrow keys, Ctrl+Tab) pass over disabled tabs but
+        // not over hidden ones: a tab that is never shown is disabled on the bar as well, so that no
+        // input makes it current. Its page stays enabled, so its commands still work.
+        tabBar()->setTabEnabled(index, tab.Visible);
     }
     for (const FunctionButton& f : profile.FunctionButtons) {
         auto* box = findChild<QGroupBox*>(f.Bar);
