@@ -16,7 +16,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineSeries>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -263,6 +265,37 @@ TEST_F(ChartPanelTest, PrintViewShowsThePreviewWithItsCaption) {
     });
     charts->spBtnViewBmpClick();
     EXPECT_EQ(caption, "KORVA Chart Print...");
+}
+
+// The preview opens at a size where the page can be read: not a strip with the page at a few per
+// cent, whatever the shape of the chart.
+TEST_F(ChartPanelTest, PrintViewOpensWhereThePageCanBeRead) {
+    Record(*charts, 300);
+    for (const QSize chartSize : {QSize(760, 480), QSize(400, 600)}) {
+        window.resize(chartSize.width() + 620, chartSize.height() + 240);
+        QApplication::processEvents();
+        QSize opened;
+        double zoom = 0;
+        QRect available;
+        QTimer::singleShot(0, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w)
+                return;
+            QApplication::processEvents();
+            opened = w->size();
+            available = w->screen()->availableGeometry();
+            if (auto* view = w->findChild<QPrintPreviewWidget*>())
+                zoom = view->zoomFactor();
+            if (chartSize.width() > chartSize.height())
+                w->grab().save(QDir::temp().filePath("qv560_chart_preview.png"));
+            w->close();
+        });
+        charts->spBtnViewBmpClick();
+        EXPECT_GE(opened.width(), std::min(700, available.width() * 9 / 10) - 1);
+        EXPECT_GE(opened.height(), std::min(720, available.height() * 9 / 10) - 1);
+        EXPECT_LE(opened.height(), available.height());
+        EXPECT_GE(zoom, 0.35) << "the page is drawn too small to read";
+    }
 }
 
 TEST_F(ChartPanelTest, ChartPrintsToPdf) {
