@@ -18,8 +18,8 @@
 #include <QLineSeries>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QScreen>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -27,6 +27,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -297,6 +300,92 @@ TEST_F(ChartPanelTest, PrintViewOpensWhereThePageCanBeRead) {
         EXPECT_GE(zoom, 0.35) << "the page is drawn too small to read";
     }
 }
+
+// Points whose X (the row's No) the bottom axis labels: crowded or sparse, a label is drawn only
+// where it overlaps no other label of its row, and the first point of every crowd keeps its label.
+struct AxisLabelCase {
+    const char* name;
+    MeterModel model;
+    std::vector<double> xs;
+    std::vector<double> mustBeLabelled; // X of points whose label is drawn
+    bool everyPoint;                    // every point is labelled
+};
+
+std::vector<double> Run(double first, double last) {
+    std::vector<double> xs;
+    for (double x = first; x <= last; ++x)
+        xs.push_back(x);
+    return xs;
+}
+
+std::vector<double> Joined(std::vector<double> a, const std::vector<double>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+class ChartAxisLabels : public ::testing::TestWithParam<AxisLabelCase> {};
+
+TEST_P(ChartAxisLabels, NoTwoLabelsOfARowOverlap) {
+    const AxisLabelCase& c = GetParam();
+    QLocale::setDefault(QLocale::c());
+    Program program(ProfileFor(c.model));
+    TMainFrm& window = program.MainFrm();
+    window.resize(1103, 572);
+    window.show();
+    ChartPanel& charts = window.Charts();
+    const PointLabelLayout layout = PointLabelLayoutFor(c.model);
+    const QDateTime stamp(QDate(2015, 1, 27), QTime(14, 5, 9));
+    for (double x : c.xs)
+        charts.Record().AddPoint(x, std::sin(x / 7),
+                                 RecordPointLabel(layout, 3, stamp.addSecs(qint64(x)), QLocale::c()));
+    charts.Record().SetLeftAxisAutomatic();
+    charts.Record().SelectPage(1000);
+    charts.cht2->Refresh();
+    const QImage shot = charts.cht2->grab().toImage(); // paints, placing the labels where drawn
+    shot.save(
+        QDir::temp().filePath(QStringLiteral("qv560_axis_labels_%1.png").arg(QString::fromLatin1(c.name))));
+
+    const std::vector<ChartView::AxisLabel>& labels = charts.cht2->AxisLabels();
+    ASSERT_FALSE(labels.empty());
+    std::map<int, double> rightOfRow;
+    for (const ChartView::AxisLabel& label : labels) {
+        ASSERT_LT(label.Row, 2);
+        EXPECT_GE(label.Left, 0) << "point " << label.Point << " is cut at the left";
+        EXPECT_LE(label.Right, charts.cht2->width()) << "point " << label.Point << " is cut at the right";
+        if (rightOfRow.count(label.Row)) {
+            EXPECT_GE(label.Left, rightOfRow[label.Row])
+                << "point " << label.Point << " runs into the label before it on row " << label.Row;
+        }
+        rightOfRow[label.Row] = label.Right;
+    }
+    const ChartSeries& series = charts.Record().Series();
+    std::set<double> labelled;
+    for (int i : charts.cht2->LabelledPoints())
+        labelled.insert(series.Point(i).X);
+    for (double x : c.mustBeLabelled)
+        EXPECT_TRUE(labelled.count(x)) << "no label at " << x;
+    if (c.everyPoint) {
+        EXPECT_EQ(int(labelled.size()), charts.cht2->Line()->count());
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, ChartAxisLabels,
+    ::testing::Values(
+        // An imported table whose No jumps: two crowds at the ends of the axis.
+        AxisLabelCase{"NoJumps", MeterModel::A, Joined(Run(1, 20), Run(500, 520)), {1, 500}, false},
+        // The last page of a recording: a crowd, then a few points far apart.
+        AxisLabelCase{"LastPageOfARecording",
+                      MeterModel::C,
+                      Joined(Run(1, 1000), Joined(Run(1001, 1060), {1500, 1800, 2200})),
+                      {1001, 1500, 1800, 2200},
+                      false},
+        // Evenly spaced, dense: every label drawn has room.
+        AxisLabelCase{"Dense", MeterModel::C, Run(1, 900), {1}, false},
+        // Sparse: every point labelled.
+        AxisLabelCase{"Sparse", MeterModel::B, {1, 10, 20, 30, 40, 50, 60, 70}, {}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChartPanelTest, ChartPrintsToPdf) {
     Record(*charts, 200);
