@@ -101,10 +101,9 @@ double Ink(const QFont& font, const QString& text) {
 // face of the window font, not merely spaced wider.
 TEST_P(LcdPanelTest, BoldWordLabelsAreDrawnBold) {
     ASSERT_TRUE(WindowFont::EnsureLoaded());
-    const std::pair<C, const char*> shown[] = {{C::lblAuto, "Auto"},      {C::lblMainUnitB, "DC"},
-                                               {C::lblMainUnitA, "V"},     {C::lblAggregate, "MAX"},
-                                               {C::lblMainUnitA, "K"},     {C::lblMainUnitA, "KΩ"},
-                                               {C::lblAuxUnit, "kHz"}};
+    const std::pair<C, const char*> shown[] = {
+        {C::lblAuto, "Auto"},   {C::lblMainUnitB, "DC"}, {C::lblMainUnitA, "V"}, {C::lblAggregate, "MAX"},
+        {C::lblMainUnitA, "K"}, {C::lblMainUnitA, "KΩ"}, {C::lblAuxUnit, "kHz"}};
     for (const auto& [c, text] : shown) {
         Show(c, QString::fromUtf8(text));
         core.LcdPanel().NotifyChanged();
@@ -122,8 +121,9 @@ TEST_P(LcdPanelTest, BoldWordLabelsAreDrawnBold) {
     Show(C::lblAuxUnit, "kHz");
     core.LcdPanel().NotifyChanged();
     const QImage shot = panel.grab().toImage();
-    shot.scaled(shot.size() * 2).save(QDir::temp().filePath(
-        QStringLiteral("qv560%1_lcd_labels.png").arg(QChar(u'a' + int(GetParam())))));
+    shot.scaled(shot.size() * 2)
+        .save(QDir::temp().filePath(
+            QStringLiteral("qv560%1_lcd_labels.png").arg(QChar(u'a' + int(GetParam())))));
 }
 
 // Every label the panel can show at one time, with the widest texts each can take, for every unit

@@ -94,14 +94,15 @@ TEST_P(LaptopScreen, EveryRibbonTabFitsWithEveryCaptionWhole) {
         const QRect header = ribbon.tabBar()->tabRect(tab);
         if (!ribbon.isTabVisible(tab))
             continue;
-        EXPECT_GE(header.width(), TextWidth(ribbon.tabBar(), ribbon.tabText(tab))) << Where(tab).toStdString();
+        EXPECT_GE(header.width(), TextWidth(ribbon.tabBar(), ribbon.tabText(tab)))
+            << Where(tab).toStdString();
         EXPECT_LE(header.right(), ribbon.tabBar()->width()) << Where(tab).toStdString();
         ExpectWhole(tab);
     }
     ribbon.setCurrentIndex(tabFunction);
     QApplication::processEvents();
-    window.grab().save(QDir::temp().filePath(
-        QStringLiteral("qv560%1_1366.png").arg(QChar(u'a' + int(GetParam())))));
+    window.grab().save(
+        QDir::temp().filePath(QStringLiteral("qv560%1_1366.png").arg(QChar(u'a' + int(GetParam())))));
 }
 
 // The highlight of the current function group sets a larger bold font on its buttons: the tab
@@ -131,8 +132,8 @@ INSTANTIATE_TEST_SUITE_P(Models, LaptopScreen, ::testing::Values(MeterModel::A, 
 class PulseGridColumns : public ::testing::TestWithParam<QLocale::Language> {};
 
 TEST_P(PulseGridColumns, EveryTitleAndTheRemarkInSight) {
-    QLocale::setDefault(QLocale(GetParam(), GetParam() == QLocale::English ? QLocale::UnitedStates
-                                                                           : QLocale::AnyTerritory));
+    QLocale::setDefault(
+        QLocale(GetParam(), GetParam() == QLocale::English ? QLocale::UnitedStates : QLocale::AnyTerritory));
     {
         Program program{ProfileFor(MeterModel::C)};
         TMainFrm& window = program.MainFrm();
@@ -165,7 +166,8 @@ TEST_P(PulseGridColumns, EveryTitleAndTheRemarkInSight) {
                 << QLocale().name().toStdString() << ": \"" << title.toStdString() << "\" is cut";
         }
         // The remark, left-aligned, is in sight too.
-        EXPECT_LE(grid->columnViewportPosition(last) + grid->fontMetrics().horizontalAdvance("Load") + 8, inSight)
+        EXPECT_LE(grid->columnViewportPosition(last) + grid->fontMetrics().horizontalAdvance("Load") + 8,
+                  inSight)
             << QLocale().name().toStdString();
         if (GetParam() == QLocale::C)
             window.grab().save(QDir::temp().filePath(QStringLiteral("qv560c_1366_pulse_grid.png")));

@@ -15,13 +15,25 @@
 
 namespace {
 
-enum class Input { WheelDown, WheelUp, Right, Left, Down, Up, Home, End, CtrlTab, CtrlShiftTab, CtrlPageDown,
-                   CtrlPageUp };
+enum class Input {
+    WheelDown,
+    WheelUp,
+    Right,
+    Left,
+    Down,
+    Up,
+    Home,
+    End,
+    CtrlTab,
+    CtrlShiftTab,
+    CtrlPageDown,
+    CtrlPageUp
+};
 
 const char* Name(Input input) {
-    static const char* const names[] = {"wheel down", "wheel up", "Right",          "Left",
-                                        "Down",       "Up",       "Home",           "End",
-                                        "Ctrl+Tab",   "Ctrl+Shift+Tab", "Ctrl+PageDown", "Ctrl+PageUp"};
+    static const char* const names[] = {
+        "wheel down", "wheel up", "Right",    "Left",           "Down",          "Up",
+        "Home",       "End",      "Ctrl+Tab", "Ctrl+Shift+Tab", "Ctrl+PageDown", "Ctrl+PageUp"};
     return names[int(input)];
 }
 
@@ -29,8 +41,9 @@ const char* Name(Input input) {
 void Send(QTabBar* bar, Input input) {
     if (input == Input::WheelDown || input == Input::WheelUp) {
         const QPointF at(bar->tabRect(bar->currentIndex()).center());
-        QWheelEvent wheel(at, bar->mapToGlobal(at), QPoint(), QPoint(0, input == Input::WheelDown ? -120 : 120),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(at, bar->mapToGlobal(at), QPoint(),
+                          QPoint(0, input == Input::WheelDown ? -120 : 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
         QApplication::sendEvent(bar, &wheel);
         return;
     }
@@ -104,9 +117,9 @@ std::vector<HiddenTabCase> HiddenTabCases() {
     };
     for (MeterModel model : {MeterModel::A, MeterModel::B, MeterModel::C})
         for (int from : {0, 4})
-            for (Input input : {Input::Down, Input::Up, Input::Home, Input::End, Input::CtrlPageDown,
-                                Input::CtrlPageUp, Input::WheelDown, Input::Right, Input::CtrlTab,
-                                Input::CtrlShiftTab})
+            for (Input input :
+                 {Input::Down, Input::Up, Input::Home, Input::End, Input::CtrlPageDown, Input::CtrlPageUp,
+                  Input::WheelDown, Input::Right, Input::CtrlTab, Input::CtrlShiftTab})
                 cases.push_back({model, from, input, -1});
     return cases;
 }
