@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTabBar>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -125,6 +126,21 @@ std::vector<HiddenTabCase> HiddenTabCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, HiddenTab, ::testing::ValuesIn(HiddenTabCases()));
+
+// Ctrl+Tab pressed on a button of a tab's page reaches the ribbon too, and passes over the hidden
+// tab.
+TEST(HiddenTabFromAPage, CtrlTabOnAButtonPassesOverIt) {
+    Program program(ProfileFor(MeterModel::C));
+    TMainFrm& window = program.MainFrm();
+    window.show();
+    TRibbon& ribbon = window.Ribbon();
+    ribbon.setCurrentIndex(dxtabReadDelete);
+    auto* button = ribbon.widget(dxtabReadDelete)->findChild<QToolButton*>();
+    ASSERT_NE(button, nullptr);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
+    QApplication::sendEvent(button, &press);
+    EXPECT_EQ(ribbon.currentIndex(), int(dxRibbon1Tab1));
+}
 
 // The hidden tab's page keeps working for what the program itself does with it.
 TEST(HiddenTabPage, StaysEnabled) {
