@@ -1,5 +1,6 @@
 #include "ui/charts/ChartPanel.h"
 #include "meter/charts/PointLabels.h"
+#include "meter/records/LocaleFormats.h"
 #include "meter/records/TDMFrm.h"
 #include "models/ModelProfile.h"
 #include "ui/charts/ChartPrintPreview.h"
@@ -23,6 +24,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QValueAxis>
 #include <gtest/gtest.h>
 
@@ -311,7 +313,7 @@ struct AxisLabelCase {
     bool everyPoint;                    // every point is labelled
 };
 
-std::vector<double> Run(double first, double last) {
+std::vector<double> NoRun(double first, double last) {
     std::vector<double> xs;
     for (double x = first; x <= last; ++x)
         xs.push_back(x);
@@ -374,18 +376,72 @@ INSTANTIATE_TEST_SUITE_P(
     Points, ChartAxisLabels,
     ::testing::Values(
         // An imported table whose No jumps: two crowds at the ends of the axis.
-        AxisLabelCase{"NoJumps", MeterModel::A, Joined(Run(1, 20), Run(500, 520)), {1, 500}, false},
+        AxisLabelCase{"NoJumps", MeterModel::A, Joined(NoRun(1, 20), NoRun(500, 520)), {1, 500}, false},
         // The last page of a recording: a crowd, then a few points far apart.
         AxisLabelCase{"LastPageOfARecording",
                       MeterModel::C,
-                      Joined(Run(1, 1000), Joined(Run(1001, 1060), {1500, 1800, 2200})),
+                      Joined(NoRun(1, 1000), Joined(NoRun(1001, 1060), {1500, 1800, 2200})),
                       {1001, 1500, 1800, 2200},
                       false},
         // Evenly spaced, dense: every label drawn has room.
-        AxisLabelCase{"Dense", MeterModel::C, Run(1, 900), {1}, false},
+        AxisLabelCase{"Dense", MeterModel::C, NoRun(1, 900), {1}, false},
         // Sparse: every point labelled.
         AxisLabelCase{"Sparse", MeterModel::B, {1, 10, 20, 30, 40, 50, 60, 70}, {}, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// As a user meets it: a table whose No jumps from 20 to 500, imported into QV560A through the grid
+// tool row's "Import".
+TEST(ChartAxisLabelsOfAnImport, ATableWhoseNoJumpsIsLabelledLegibly) {
+    QLocale::setDefault(QLocale::c());
+    QTemporaryDir dir;
+    QFile file(dir.filePath("jumps.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QString text = "No\tDateTime\tRangMin\tRangMax\tmainValue\tmainUnit\tauxValue\tauxUnit\tremark\r\n";
+    for (int no : Joined(NoRun(1, 20), NoRun(500, 520))) {
+        const QString when = LocaleFormats::DateTimeText(QDate(2015, 1, 27), QTime(7, 0, 0).addSecs(no));
+        text += QStringLiteral("%1\t%2\t-6\t6\t%3\tVDC\t0\tHz\t\r\n")
+                    .arg(no)
+                    .arg(when)
+                    .arg(std::sin(no / 3.0), 0, 'f', 3);
+    }
+    file.write(text.toUtf8());
+    file.close();
+    FileDialogSeam::SetHandler([&](FileDialogSeam::Mode, FileDialogState& state) {
+        state.FileName = file.fileName();
+        return true;
+    });
+    QStringList messages;
+    MessageSeam::SetHandler(
+        [&](MessageSeam::Kind, const QString&, const QString& t, QMessageBox::StandardButtons) {
+            messages << t;
+            return QMessageBox::Ok;
+        });
+    {
+        Program program(ProfileFor(MeterModel::A));
+        TMainFrm& window = program.MainFrm();
+        window.resize(1103, 572);
+        window.show();
+        window.findChild<QToolButton*>("spBtnImport")->click();
+        ChartPanel& charts = window.Charts();
+        ASSERT_EQ(charts.Record().Series().Count(), 41) << messages.join('|').toStdString();
+        charts.cht2->Refresh();
+        charts.cht2->grab().save(QDir::temp().filePath("qv560a_import_no_jumps.png"));
+        std::map<int, double> rightOfRow;
+        for (const ChartView::AxisLabel& label : charts.cht2->AxisLabels()) {
+            if (rightOfRow.count(label.Row)) {
+                EXPECT_GE(label.Left, rightOfRow[label.Row]) << "point " << label.Point;
+            }
+            rightOfRow[label.Row] = label.Right;
+        }
+        std::set<double> labelled;
+        for (int i : charts.cht2->LabelledPoints())
+            labelled.insert(charts.Record().Series().Point(i).X);
+        EXPECT_TRUE(labelled.count(1));
+        EXPECT_TRUE(labelled.count(500));
+    }
+    FileDialogSeam::SetHandler(nullptr);
+    MessageSeam::SetHandler(nullptr);
+}
 
 TEST_F(ChartPanelTest, ChartPrintsToPdf) {
     Record(*charts, 200);
