@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
 
 #include <algorithm>
 #include <memory>
@@ -21,6 +22,20 @@ bool PrintChart(QPrinter* printer, QWidget* chart) {
     return painter.end();
 }
 
+namespace {
+
+// The size the chart print preview opens at: about the size the grid's preview takes, less where
+// the screen is smaller.
+QSize ChartPreviewSize(const QScreen* screen) {
+    const QSize readable(700, 720);
+    if (!screen)
+        return readable;
+    // Room for the window's frame and the desktop's panels.
+    return readable.boundedTo(screen->availableSize() * 9 / 10);
+}
+
+} // namespace
+
 void ShowChartPrintPreview(QWidget* owner, QWidget* chart, const QString& caption) {
     {
         auto preview = std::make_unique<QPrintPreviewDialog>(owner);
@@ -28,6 +43,10 @@ void ShowChartPrintPreview(QWidget* owner, QWidget* chart, const QString& captio
         preview->setWindowTitle(caption.isEmpty() ? QString::fromLatin1(kChartPreviewCaption) : caption);
         preview->printer()->setPageOrientation(chart->width() > chart->height() ? QPageLayout::Landscape
                                                                                 : QPageLayout::Portrait);
+        // Left to itself, the preview of a landscape page opens as a strip with the page too small to
+        // read; it opens at the size of the grid's preview instead (the dialog centres itself on its
+        // owner).
+        preview->resize(ChartPreviewSize(owner ? owner->screen() : chart->screen()));
         QObject::connect(preview.get(), &QPrintPreviewDialog::paintRequested, preview.get(),
                          [chart](QPrinter* printer) { PrintChart(printer, chart); });
         preview->exec();

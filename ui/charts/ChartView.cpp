@@ -1,5 +1,6 @@
 #include "ui/charts/ChartView.h"
 
+#include "meter/charts/AxisLabelPlacement.h"
 #include "ui/charts/PageNumberTool.h"
 
 #include <QChart>
@@ -10,7 +11,6 @@
 #include <QPainter>
 #include <QValueAxis>
 
-#include <array>
 #include <cmath>
 
 ChartView::ChartView(RecordChart& state, const Options& options, QWidget* parent)
@@ -112,9 +112,11 @@ void ChartView::Refresh() {
     if (chart()->margins() != margins)
         chart()->setMargins(margins);
     // Tick settings before ranges: the axes lay their labels out when their range changes.
-    ChooseLabelledPoints(view);
+    FRange = view.Range;
+    SetGridLines(view);
     if (!chart()->isZoomed())
         ApplyAxes(view);
+    PlaceLabels();
 
     if (FCursorIndex >= view.Range.Last || FCursorIndex < view.Range.First)
         FCursorIndex = -1;
@@ -144,43 +146,60 @@ void ChartView::ApplyAxes(const RecordChart::View& view) {
     FAxisY->setRange(minY, maxY);
 }
 
-void ChartView::ChooseLabelledPoints(const RecordChart::View& view) {
-    FLabelled.clear();
-    if (!FState.AxisLabelsVisible() || view.Range.Empty()) {
-        FAxisX->setTickType(QValueAxis::TicksFixed);
-        return;
-    }
-    const ChartPoints& points = FState.Series().Points();
+int ChartView::LabelGap() const {
+    // A label keeps a character's width clear on either side.
+    return 2 * QFontMetrics(FAxisY->labelsFont()).averageCharWidth();
+}
+
+int ChartView::LabelWidth(const QString& label) const {
     const QFontMetrics fm(FAxisY->labelsFont());
-    int labelWidth = 0;
-    for (const QString& line : AxisLabelLines(FOptions.Layout, points[size_t(view.Range.First)].Label))
-        labelWidth = std::max(labelWidth, fm.horizontalAdvance(line));
-    labelWidth += fm.averageCharWidth() * 2;
-    // Point spacing in pixels, from the X values the page spans.
-    const double spanX = view.MaxX - view.MinX;
-    const double firstX = points[size_t(view.Range.First)].X;
-    const double lastX = points[size_t(view.Range.Last - 1)].X;
-    const double plotWidth = chart()->plotArea().width();
-    const double perPoint = view.Range.Size() > 1 && spanX > 0
-                                ? plotWidth * (lastX - firstX) / spanX / (view.Range.Size() - 1)
-                                : plotWidth;
-    // Labels alternate between two rows; labels of one row stay a label's width apart, and at
-    // most every hundredth point is labelled.
-    int step = 100;
-    for (int candidate : std::array{1, 2, 5, 10, 20, 50, 100}) {
-        if (2 * candidate * perPoint >= labelWidth) {
-            step = candidate;
-            break;
-        }
+    int width = 0;
+    for (const QString& line : AxisLabelLines(FOptions.Layout, label))
+        width = std::max(width, fm.horizontalAdvance(line));
+    return width + LabelGap();
+}
+
+QList<int> ChartView::LabelCandidates(double minX, double maxX) const {
+    const ChartPoints& points = FState.Series().Points();
+    const QRectF plot = chart()->plotArea();
+    const int last = std::min(FRange.Last, int(points.size()));
+    if (!FState.AxisLabelsVisible() || FRange.First >= last || plot.width() <= 0)
+        return {};
+    // The points' centres as the bottom axis from minX to maxX puts them; those outside the plot
+    // carry no label.
+    const double span = maxX > minX ? maxX - minX : 1;
+    std::vector<double> centres;
+    QList<int> shown;
+    for (int i = FRange.First; i < last; ++i) {
+        const double x = plot.left() + (points[size_t(i)].X - minX) / span * plot.width();
+        if (x < plot.left() - 0.5 || x > plot.right() + 0.5)
+            continue;
+        centres.push_back(x);
+        shown.append(i);
     }
-    for (int i = view.Range.First; i < view.Range.Last; i += step)
-        FLabelled.append(i);
-    // Vertical grid lines through the labelled points.
-    if (FLabelled.size() > 1 && !chart()->isZoomed()) {
-        const double interval = points[size_t(FLabelled.at(1))].X - points[size_t(FLabelled.at(0))].X;
-        if (interval > 0 && (view.MaxX - view.MinX) / interval < 200) {
+    if (shown.isEmpty())
+        return {};
+    QList<int> candidates;
+    const double width = LabelWidth(points[size_t(shown.first())].Label);
+    for (int c : AxisLabelPlacement::Candidates(centres, width))
+        candidates.append(shown.at(c));
+    return candidates;
+}
+
+void ChartView::SetGridLines(const RecordChart::View& view) {
+    // Vertical grid lines through the candidates where they lie at one interval (evenly spaced
+    // points); elsewhere the axis's own few lines.
+    const QList<int> candidates = LabelCandidates(view.MinX, view.MaxX);
+    if (candidates.size() > 1 && !chart()->isZoomed()) {
+        const ChartPoints& points = FState.Series().Points();
+        const double anchor = points[size_t(candidates.at(0))].X;
+        const double interval = points[size_t(candidates.at(1))].X - anchor;
+        bool even = interval > 0 && (view.MaxX - view.MinX) / interval < 200;
+        for (int k = 2; even && k < candidates.size(); ++k)
+            even = std::abs(points[size_t(candidates.at(k))].X - (anchor + k * interval)) <= interval * 1e-6;
+        if (even) {
             FAxisX->setTickType(QValueAxis::TicksDynamic);
-            FAxisX->setTickAnchor(points[size_t(FLabelled.at(0))].X);
+            FAxisX->setTickAnchor(anchor);
             FAxisX->setTickInterval(interval);
             return;
         }
@@ -188,33 +207,50 @@ void ChartView::ChooseLabelledPoints(const RecordChart::View& view) {
     FAxisX->setTickType(QValueAxis::TicksFixed);
 }
 
+void ChartView::PlaceLabels() {
+    FAxisLabels.clear();
+    FLabelled.clear();
+    const ChartPoints& points = FState.Series().Points();
+    const QList<int> candidates = LabelCandidates(FAxisX->min(), FAxisX->max());
+    const double span = FAxisX->max() > FAxisX->min() ? FAxisX->max() - FAxisX->min() : 1;
+    const QRectF plot = chart()->plotArea();
+    std::vector<AxisLabelPlacement::Candidate> boxes;
+    for (int i : candidates)
+        boxes.push_back({plot.left() + (points[size_t(i)].X - FAxisX->min()) / span * plot.width(),
+                         double(LabelWidth(points[size_t(i)].Label))});
+    // Labels are read whole: none reaches past the chart's sides.
+    const QRectF scene = chart()->rect();
+    for (const AxisLabelPlacement::Placed& placed :
+         AxisLabelPlacement::Place(boxes, scene.left() + 2, scene.right() - 2)) {
+        const int point = candidates.at(placed.Candidate);
+        FAxisLabels.push_back(
+            {point, placed.Row, boxes[size_t(placed.Candidate)].Center, placed.Left, placed.Right});
+        FLabelled.append(point);
+    }
+}
+
 void ChartView::drawForeground(QPainter* painter, const QRectF& rect) {
     QChartView::drawForeground(painter, rect);
     const ChartPoints& points = FState.Series().Points();
     const QRectF plot = chart()->plotArea();
     painter->save();
-    if (!FLabelled.isEmpty()) {
+    // Where the chart now puts the points (a resize or a zoom moves them).
+    PlaceLabels();
+    if (!FAxisLabels.empty()) {
         painter->setFont(FAxisY->labelsFont());
         const QFontMetrics fm(painter->font());
         const int lineHeight = fm.height();
-        int row = 0;
-        for (int i : FLabelled) {
-            if (i >= int(points.size()))
-                break;
-            const ChartPoint& p = points[size_t(i)];
-            const double x = chart()->mapToPosition(QPointF(p.X, 0), FLine).x();
-            if (x < plot.left() - 0.5 || x > plot.right() + 0.5)
-                continue;
+        for (const AxisLabel& label : FAxisLabels) {
             painter->setPen(QColor(128, 128, 128));
-            painter->drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + 4));
+            painter->drawLine(QPointF(label.Tick, plot.bottom()), QPointF(label.Tick, plot.bottom() + 4));
+            const double x = (label.Left + label.Right) / 2;
             painter->setPen(FAxisY->labelsBrush().color());
-            double top = plot.bottom() + 5 + (row % 2) * 2 * lineHeight;
-            for (const QString& line : AxisLabelLines(FOptions.Layout, p.Label)) {
+            double top = plot.bottom() + 5 + label.Row * 2 * lineHeight;
+            for (const QString& line : AxisLabelLines(FOptions.Layout, points[size_t(label.Point)].Label)) {
                 const double w = fm.horizontalAdvance(line);
                 painter->drawText(QPointF(x - w / 2, top + fm.ascent()), line);
                 top += lineHeight;
             }
-            ++row;
         }
     }
     if (FOptions.CursorDrawn && FCursorIndex >= 0 && FCursorIndex < int(points.size())) {

@@ -6,6 +6,8 @@
 #include <QChartView>
 #include <QTimer>
 
+#include <vector>
+
 class QLineSeries;
 class QValueAxis;
 class PageNumberTool;
@@ -15,7 +17,8 @@ class PageNumberTool;
 // with the state at most every kRepaintIntervalMs whatever the data rate, so a recording of
 // hundreds of thousands of points costs a repaint what a page of them costs.
 //
-// The bottom axis shows the point labels (two lines, alternating between two rows); the cursor
+// The bottom axis shows the point labels (two lines, alternating between two rows; a label that
+// would overlap the last one drawn on its row is left out, so crowded points stay legible); the cursor
 // tool is a vertical red line snapping to the nearest point of the page, raising SnapChange each
 // time the point it snaps to changes.
 class ChartView : public QChartView {
@@ -54,6 +57,17 @@ public:
 
     // The indexes of the points whose labels the bottom axis shows on the current page.
     QList<int> LabelledPoints() const { return FLabelled; }
+    // The labels the bottom axis draws: the point (index over the whole series), the row (0 the
+    // upper), where the point's tick mark is and the label's box from left to right, in the chart's
+    // pixels.
+    struct AxisLabel {
+        int Point = 0;
+        int Row = 0;
+        double Tick = 0;
+        double Left = 0;
+        double Right = 0;
+    };
+    const std::vector<AxisLabel>& AxisLabels() const { return FAxisLabels; }
 
 signals:
     // The cursor snapped to another point: mouse position, the point's values and its index.
@@ -68,7 +82,15 @@ protected:
 private:
     void ScheduleRefresh();
     void ApplyAxes(const RecordChart::View& view);
-    void ChooseLabelledPoints(const RecordChart::View& view);
+    // The points of the page shown whose labels may be drawn, with the bottom axis from minX to
+    // maxX (AxisLabelPlacement::Candidates).
+    QList<int> LabelCandidates(double minX, double maxX) const;
+    void SetGridLines(const RecordChart::View& view);
+    // The labels drawn where the chart now puts their points: none that would overlap the last
+    // label drawn on its row.
+    void PlaceLabels();
+    int LabelGap() const;
+    int LabelWidth(const QString& label) const;
     int BottomLabelSpace() const;
 
     RecordChart& FState;
@@ -80,5 +102,7 @@ private:
     QTimer FRepaintTimer;
     int FRefreshCount = 0;
     int FCursorIndex = -1;
+    ChartPaging::IndexRange FRange; // the points the line series holds
     QList<int> FLabelled;
+    std::vector<AxisLabel> FAxisLabels;
 };

@@ -119,7 +119,9 @@ std::vector<GridColumn> TDBGridEh::MainColumns() {
 }
 
 std::vector<GridColumn> TDBGridEh::PulseColumns() {
-    return {{"No", "No"},          {"DateTime", "DateTime"}, {"Freq", "Freq", 100},
+    // No as narrow as in the main grid: the grid's 602 pixels then show every column's title and
+    // text beside the vertical scroll bar, "Remark" too.
+    return {{"No", "No", 45},      {"DateTime", "DateTime"}, {"Freq", "Freq", 100},
             {"Duty", "Duty", 100}, {"Width", "Width", 100},  {"Remark", "Remark", 100}};
 }
 

@@ -7,23 +7,43 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
-void ApplyStyle(QToolButton* button, const FunctionButtonStyle& style) {
-    QFont font = button->parentWidget()->font();
-    QPalette palette = button->parentWidget()->palette();
+// Room beside a function button's caption: the style's frame on either side and a little air.
+constexpr int kButtonPadding = 8;
+
+// The font a button takes in a style, from the font of the bar that holds it.
+QFont StyleFont(const FunctionButtonStyle& style, QFont font) {
     if (style.SetsFont) {
         font.setFamily(style.FontFamily);
         font.setPixelSize(style.PixelHeight);
         font.setBold(style.Bold);
-        if (style.RedText)
-            palette.setColor(QPalette::ButtonText, Qt::red);
     }
-    button->setFont(font);
+    return font;
+}
+
+void ApplyStyle(QToolButton* button, const FunctionButtonStyle& style) {
+    QPalette palette = button->parentWidget()->palette();
+    if (style.SetsFont && style.RedText)
+        palette.setColor(QPalette::ButtonText, Qt::red);
+    button->setFont(StyleFont(style, button->parentWidget()->font()));
     button->setPalette(palette);
     button->setProperty("Style", style.Name);
+}
+
+// A function button is as wide as its caption in the wider of its two styles, plus the padding: it
+// keeps its width when the highlight moves, so the ribbon neither shifts nor grows as the meter
+// changes function, and the Function tab of every model fits a window 1366 pixels wide.
+int ButtonWidth(const QString& caption, const QFont& barFont) {
+    int widest = 0;
+    for (const FunctionButtonStyle& style : {HighlightButtonStyle(), PlainButtonStyle()})
+        widest = std::max(widest, QFontMetrics(StyleFont(style, barFont)).horizontalAdvance(caption));
+    return widest + kButtonPadding;
 }
 
 } // namespace
@@ -57,6 +77,10 @@ TRibbon::TRibbon(const ModelProfile& profile, QWidget* parent) : QTabWidget(pare
         row->addStretch(1);
         const int index = addTab(scroll, tab.Caption);
         setTabVisible(index, tab.Visible);
+        // The tab bar's own steps (mouse wheel, arrow keys, Ctrl+Tab) pass over disabled tabs but
+        // not over hidden ones: a tab that is never shown is disabled on the bar as well, so that no
+        // input makes it current. Its page stays enabled, so its commands still work.
+        tabBar()->setTabEnabled(index, tab.Visible);
     }
     for (const FunctionButton& f : profile.FunctionButtons) {
         auto* box = findChild<QGroupBox*>(f.Bar);
@@ -68,6 +92,7 @@ TRibbon::TRibbon(const ModelProfile& profile, QWidget* parent) : QTabWidget(pare
         button->setProperty("Tag", f.Tag());
         button->setAutoRaise(true);
         button->setMinimumHeight(60);
+        button->setFixedWidth(ButtonWidth(f.Caption, box->font()));
         box->layout()->addWidget(button);
         const int code = f.MeasureCode;
         connect(button, &QToolButton::clicked, this, [this, code] {

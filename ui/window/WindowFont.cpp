@@ -1,17 +1,93 @@
 #include "ui/window/WindowFont.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
+#include <QPainterPath>
+#include <QRawFont>
 #include <QStringList>
+#include <QtEndian>
 
 namespace {
 
 // Where fonts-wine puts its fonts; they are not on the system's font path.
 const char* const ReplacementFolder = "/usr/share/wine/fonts";
-const char* const ReplacementFiles[] = {"tahoma.ttf", "tahomabd.ttf"};
+const char* const RegularFile = "tahoma.ttf";
+const char* const BoldFile = "tahomabd.ttf";
 
 bool Listed() {
     return QFontDatabase::families().contains(WindowFont::Family(), Qt::CaseInsensitive);
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The width of the outline of the letter 'l', a plain stem, at 100 pixels.
+qreal StemWidth(const QByteArray& font) {
+    const QRawFont raw(font, 100);
+    if (!raw.isValid())
+        return 0;
+    const QList<quint32> glyphs = raw.glyphIndexesForString(QStringLiteral("l"));
+    return glyphs.isEmpty() ? 0 : raw.pathForGlyph(glyphs.first()).boundingRect().width();
+}
+
+// The offset of a table of a TrueType font, or -1 when the font has no such table of at least
+// `size` bytes.
+qsizetype TableOffset(const QByteArray& font, const char* tag, qsizetype size) {
+    const auto* data = reinterpret_cast<const uchar*>(font.constData());
+    if (font.size() < 12)
+        return -1;
+    const int tables = qFromBigEndian<quint16>(data + 4);
+    for (int i = 0; i < tables; ++i) {
+        const qsizetype record = 12 + 16 * qsizetype(i);
+        if (record + 16 > font.size())
+            return -1;
+        if (font.mid(record, 4) != tag)
+            continue;
+        const qsizetype offset = qFromBigEndian<quint32>(data + record + 8);
+        const qsizetype length = qFromBigEndian<quint32>(data + record + 12);
+        return length >= size && offset + size <= font.size() ? offset : -1;
+    }
+    return -1;
+}
+
+// fonts-wine's bold face is bold only in its small bitmaps: its outlines are those of the regular
+// face, so text drawn from them comes out as thin as the regular face, only spaced wider. The same
+// face with its bold marks taken off and a weight just below bold is still what a bold request
+// finds, with the bold face's advances, and the font engine then thickens its outlines itself.
+// An empty result when the font is not laid out as expected.
+QByteArray WithOutlinesThickened(QByteArray font) {
+    const qsizetype head = TableOffset(font, "head", 54);
+    const qsizetype os2 = TableOffset(font, "OS/2", 64);
+    if (head < 0 || os2 < 0)
+        return QByteArray();
+    auto* data = reinterpret_cast<uchar*>(font.data());
+    constexpr quint16 MacStyleBold = 0x0001;
+    constexpr quint16 SelectionItalic = 0x0001, SelectionBold = 0x0020, SelectionRegular = 0x0040;
+    const quint16 macStyle = qFromBigEndian<quint16>(data + head + 44);
+    qToBigEndian<quint16>(macStyle & ~MacStyleBold, data + head + 44);
+    qToBigEndian<quint16>(600, data + os2 + 4); // usWeightClass: the engine thickens below 700
+    quint16 selection = qFromBigEndian<quint16>(data + os2 + 62) & ~SelectionBold;
+    if (!(selection & SelectionItalic))
+        selection |= SelectionRegular;
+    qToBigEndian<quint16>(selection, data + os2 + 62);
+    return font;
+}
+
+void LoadReplacement() {
+    const QDir folder(QString::fromLatin1(ReplacementFolder));
+    const QByteArray regular = ReadFile(folder.filePath(QString::fromLatin1(RegularFile)));
+    const QByteArray bold = ReadFile(folder.filePath(QString::fromLatin1(BoldFile)));
+    if (!regular.isEmpty())
+        QFontDatabase::addApplicationFontFromData(regular);
+    if (bold.isEmpty())
+        return;
+    // Only a bold face whose stems are no wider than the regular face's needs its outlines thickened.
+    const bool outlinesRegular = StemWidth(bold) <= StemWidth(regular) * 1.05;
+    const QByteArray thickened = outlinesRegular ? WithOutlinesThickened(bold) : QByteArray();
+    QFontDatabase::addApplicationFontFromData(thickened.isEmpty() ? bold : thickened);
 }
 
 } // namespace
@@ -26,9 +102,7 @@ bool EnsureLoaded() {
     static const bool usable = [] {
         if (Listed())
             return true;
-        const QDir folder(QString::fromLatin1(ReplacementFolder));
-        for (const char* file : ReplacementFiles)
-            QFontDatabase::addApplicationFont(folder.filePath(QString::fromLatin1(file)));
+        LoadReplacement();
         return Listed();
     }();
     return usable;

@@ -1,5 +1,6 @@
 #include "ui/charts/ChartPanel.h"
 #include "meter/charts/PointLabels.h"
+#include "meter/records/LocaleFormats.h"
 #include "meter/records/TDMFrm.h"
 #include "models/ModelProfile.h"
 #include "tests/common/TypedFileDialog.h"
@@ -17,15 +18,21 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineSeries>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QValueAxis>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -277,6 +284,177 @@ TEST_F(ChartPanelTest, PrintViewShowsThePreviewWithItsCaption) {
     });
     charts->spBtnViewBmpClick();
     EXPECT_EQ(caption, "KORVA Chart Print...");
+}
+
+// The preview opens at a size where the page can be read: not a strip with the page at a few per
+// cent, whatever the shape of the chart.
+TEST_F(ChartPanelTest, PrintViewOpensWhereThePageCanBeRead) {
+    Record(*charts, 300);
+    for (const QSize chartSize : {QSize(760, 480), QSize(400, 600)}) {
+        window.resize(chartSize.width() + 620, chartSize.height() + 240);
+        QApplication::processEvents();
+        QSize opened;
+        double zoom = 0;
+        QRect available;
+        QTimer::singleShot(0, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w)
+                return;
+            QApplication::processEvents();
+            opened = w->size();
+            available = w->screen()->availableGeometry();
+            if (auto* view = w->findChild<QPrintPreviewWidget*>())
+                zoom = view->zoomFactor();
+            if (chartSize.width() > chartSize.height())
+                w->grab().save(QDir::temp().filePath("qv560_chart_preview.png"));
+            w->close();
+        });
+        charts->spBtnViewBmpClick();
+        EXPECT_GE(opened.width(), std::min(700, available.width() * 9 / 10) - 1);
+        EXPECT_GE(opened.height(), std::min(720, available.height() * 9 / 10) - 1);
+        EXPECT_LE(opened.height(), available.height());
+        EXPECT_GE(zoom, 0.35) << "the page is drawn too small to read";
+    }
+}
+
+// Points whose X (the row's No) the bottom axis labels: crowded or sparse, a label is drawn only
+// where it overlaps no other label of its row, and the first point of every crowd keeps its label.
+struct AxisLabelCase {
+    const char* name;
+    MeterModel model;
+    std::vector<double> xs;
+    std::vector<double> mustBeLabelled; // X of points whose label is drawn
+    bool everyPoint;                    // every point is labelled
+};
+
+std::vector<double> NoRun(double first, double last) {
+    std::vector<double> xs;
+    for (double x = first; x <= last; ++x)
+        xs.push_back(x);
+    return xs;
+}
+
+std::vector<double> Joined(std::vector<double> a, const std::vector<double>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+class ChartAxisLabels : public ::testing::TestWithParam<AxisLabelCase> {};
+
+TEST_P(ChartAxisLabels, NoTwoLabelsOfARowOverlap) {
+    const AxisLabelCase& c = GetParam();
+    QLocale::setDefault(QLocale::c());
+    Program program(ProfileFor(c.model));
+    TMainFrm& window = program.MainFrm();
+    window.resize(1103, 572);
+    window.show();
+    ChartPanel& charts = window.Charts();
+    const PointLabelLayout layout = PointLabelLayoutFor(c.model);
+    const QDateTime stamp(QDate(2015, 1, 27), QTime(14, 5, 9));
+    for (double x : c.xs)
+        charts.Record().AddPoint(x, std::sin(x / 7),
+                                 RecordPointLabel(layout, 3, stamp.addSecs(qint64(x)), QLocale::c()));
+    charts.Record().SetLeftAxisAutomatic();
+    charts.Record().SelectPage(1000);
+    charts.cht2->Refresh();
+    const QImage shot = charts.cht2->grab().toImage(); // paints, placing the labels where drawn
+    shot.save(
+        QDir::temp().filePath(QStringLiteral("qv560_axis_labels_%1.png").arg(QString::fromLatin1(c.name))));
+
+    const std::vector<ChartView::AxisLabel>& labels = charts.cht2->AxisLabels();
+    ASSERT_FALSE(labels.empty());
+    std::map<int, double> rightOfRow;
+    for (const ChartView::AxisLabel& label : labels) {
+        ASSERT_LT(label.Row, 2);
+        EXPECT_GE(label.Left, 0) << "point " << label.Point << " is cut at the left";
+        EXPECT_LE(label.Right, charts.cht2->width()) << "point " << label.Point << " is cut at the right";
+        if (rightOfRow.count(label.Row)) {
+            EXPECT_GE(label.Left, rightOfRow[label.Row])
+                << "point " << label.Point << " runs into the label before it on row " << label.Row;
+        }
+        rightOfRow[label.Row] = label.Right;
+    }
+    const ChartSeries& series = charts.Record().Series();
+    std::set<double> labelled;
+    for (int i : charts.cht2->LabelledPoints())
+        labelled.insert(series.Point(i).X);
+    for (double x : c.mustBeLabelled)
+        EXPECT_TRUE(labelled.count(x)) << "no label at " << x;
+    if (c.everyPoint) {
+        EXPECT_EQ(int(labelled.size()), charts.cht2->Line()->count());
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, ChartAxisLabels,
+    ::testing::Values(
+        // An imported table whose No jumps: two crowds at the ends of the axis.
+        AxisLabelCase{"NoJumps", MeterModel::A, Joined(NoRun(1, 20), NoRun(500, 520)), {1, 500}, false},
+        // The last page of a recording: a crowd, then a few points far apart.
+        AxisLabelCase{"LastPageOfARecording",
+                      MeterModel::C,
+                      Joined(NoRun(1, 1000), Joined(NoRun(1001, 1060), {1500, 1800, 2200})),
+                      {1001, 1500, 1800, 2200},
+                      false},
+        // Evenly spaced, dense: every label drawn has room.
+        AxisLabelCase{"Dense", MeterModel::C, NoRun(1, 900), {1}, false},
+        // Sparse: every point labelled.
+        AxisLabelCase{"Sparse", MeterModel::B, {1, 10, 20, 30, 40, 50, 60, 70}, {}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// As a user meets it: a table whose No jumps from 20 to 500, imported into QV560A through the grid
+// tool row's "Import".
+TEST(ChartAxisLabelsOfAnImport, ATableWhoseNoJumpsIsLabelledLegibly) {
+    QLocale::setDefault(QLocale::c());
+    QTemporaryDir dir;
+    QFile file(dir.filePath("jumps.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QString text = "No\tDateTime\tRangMin\tRangMax\tmainValue\tmainUnit\tauxValue\tauxUnit\tremark\r\n";
+    for (int no : Joined(NoRun(1, 20), NoRun(500, 520))) {
+        const QString when = LocaleFormats::DateTimeText(QDate(2015, 1, 27), QTime(7, 0, 0).addSecs(no));
+        text += QStringLiteral("%1\t%2\t-6\t6\t%3\tVDC\t0\tHz\t\r\n")
+                    .arg(no)
+                    .arg(when)
+                    .arg(std::sin(no / 3.0), 0, 'f', 3);
+    }
+    file.write(text.toUtf8());
+    file.close();
+    FileDialogSeam::SetHandler([&](FileDialogSeam::Mode, FileDialogState& state) {
+        state.FileName = file.fileName();
+        return true;
+    });
+    QStringList messages;
+    MessageSeam::SetHandler(
+        [&](MessageSeam::Kind, const QString&, const QString& t, QMessageBox::StandardButtons) {
+            messages << t;
+            return QMessageBox::Ok;
+        });
+    {
+        Program program(ProfileFor(MeterModel::A));
+        TMainFrm& window = program.MainFrm();
+        window.resize(1103, 572);
+        window.show();
+        window.findChild<QToolButton*>("spBtnImport")->click();
+        ChartPanel& charts = window.Charts();
+        ASSERT_EQ(charts.Record().Series().Count(), 41) << messages.join('|').toStdString();
+        charts.cht2->Refresh();
+        charts.cht2->grab().save(QDir::temp().filePath("qv560a_import_no_jumps.png"));
+        std::map<int, double> rightOfRow;
+        for (const ChartView::AxisLabel& label : charts.cht2->AxisLabels()) {
+            if (rightOfRow.count(label.Row)) {
+                EXPECT_GE(label.Left, rightOfRow[label.Row]) << "point " << label.Point;
+            }
+            rightOfRow[label.Row] = label.Right;
+        }
+        std::set<double> labelled;
+        for (int i : charts.cht2->LabelledPoints())
+            labelled.insert(charts.Record().Series().Point(i).X);
+        EXPECT_TRUE(labelled.count(1));
+        EXPECT_TRUE(labelled.count(500));
+    }
+    FileDialogSeam::SetHandler(nullptr);
+    MessageSeam::SetHandler(nullptr);
 }
 
 TEST_F(ChartPanelTest, ChartPrintsToPdf) {

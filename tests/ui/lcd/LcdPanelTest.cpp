@@ -6,8 +6,11 @@
 #include "ui/lcd/TLinearGauge.h"
 #include "ui/window/WindowFont.h"
 
+#include <QDir>
 #include <QFontInfo>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QStyle>
 #include <gtest/gtest.h>
 
@@ -75,6 +78,52 @@ TEST_P(LcdPanelTest, WordLabelsAreDrawnInTheWindowFont) {
         core.LcdPanel().NotifyChanged();
         EXPECT_EQ(QFontInfo(Label(c)->font()).family(), "Tahoma") << Label(c)->objectName().toStdString();
     }
+}
+
+// How much ink a text takes in a font: black on white, the darkness added over its pixels.
+double Ink(const QFont& font, const QString& text) {
+    const QFontMetrics fm(font);
+    QImage image(fm.horizontalAdvance(text) + 8, fm.height() + 8, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(4, 4 + fm.ascent(), text);
+    painter.end();
+    double ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += 255 - qGray(image.pixel(x, y));
+    return ink;
+}
+
+// The bold unit and mode labels are drawn with thicker strokes than the same text in the regular
+// face of the window font, not merely spaced wider.
+TEST_P(LcdPanelTest, BoldWordLabelsAreDrawnBold) {
+    ASSERT_TRUE(WindowFont::EnsureLoaded());
+    const std::pair<C, const char*> shown[] = {
+        {C::lblAuto, "Auto"},   {C::lblMainUnitB, "DC"}, {C::lblMainUnitA, "V"}, {C::lblAggregate, "MAX"},
+        {C::lblMainUnitA, "K"}, {C::lblMainUnitA, "KΩ"}, {C::lblAuxUnit, "kHz"}};
+    for (const auto& [c, text] : shown) {
+        Show(c, QString::fromUtf8(text));
+        core.LcdPanel().NotifyChanged();
+        QLabel* label = Label(c);
+        const QFontInfo info(label->font());
+        EXPECT_EQ(info.family(), WindowFont::Family()) << text;
+        EXPECT_TRUE(info.bold()) << text;
+        const QFont regular = WindowFont::WithPixelSize(label->font().pixelSize(), false);
+        EXPECT_GT(Ink(label->font(), label->text()), 1.25 * Ink(regular, label->text()))
+            << text << " is drawn as thin as the regular face";
+    }
+    core.Display().ShowMainValueAndUnit("1.234", 2, 16, false);
+    Show(C::lblAuto, "Auto");
+    Show(C::lblAggregate, "MAX");
+    Show(C::lblAuxUnit, "kHz");
+    core.LcdPanel().NotifyChanged();
+    const QImage shot = panel.grab().toImage();
+    shot.scaled(shot.size() * 2)
+        .save(QDir::temp().filePath(
+            QStringLiteral("qv560%1_lcd_labels.png").arg(QChar(u'a' + int(GetParam())))));
 }
 
 // Every label the panel can show at one time, with the widest texts each can take, for every unit

@@ -1,0 +1,153 @@
+// The ribbon as a user meets it: the tab that is never shown stays out of reach of every input.
+#include "models/ModelProfile.h"
+#include "models/RibbonLayout.h"
+#include "ui/window/Program.h"
+#include "ui/window/TMainFrm.h"
+#include "ui/window/TRibbon.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTabBar>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+enum class Input {
+    WheelDown,
+    WheelUp,
+    Right,
+    Left,
+    Down,
+    Up,
+    Home,
+    End,
+    CtrlTab,
+    CtrlShiftTab,
+    CtrlPageDown,
+    CtrlPageUp
+};
+
+const char* Name(Input input) {
+    static const char* const names[] = {
+        "wheel down", "wheel up", "Right",    "Left",           "Down",          "Up",
+        "Home",       "End",      "Ctrl+Tab", "Ctrl+Shift+Tab", "Ctrl+PageDown", "Ctrl+PageUp"};
+    return names[int(input)];
+}
+
+// Sends the input as the focused tab bar receives it: keys the bar leaves go on to the ribbon.
+void Send(QTabBar* bar, Input input) {
+    if (input == Input::WheelDown || input == Input::WheelUp) {
+        const QPointF at(bar->tabRect(bar->currentIndex()).center());
+        QWheelEvent wheel(at, bar->mapToGlobal(at), QPoint(),
+                          QPoint(0, input == Input::WheelDown ? -120 : 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(bar, &wheel);
+        return;
+    }
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    static const Key keys[] = {{},
+                               {},
+                               {Qt::Key_Right, Qt::NoModifier},
+                               {Qt::Key_Left, Qt::NoModifier},
+                               {Qt::Key_Down, Qt::NoModifier},
+                               {Qt::Key_Up, Qt::NoModifier},
+                               {Qt::Key_Home, Qt::NoModifier},
+                               {Qt::Key_End, Qt::NoModifier},
+                               {Qt::Key_Tab, Qt::ControlModifier},
+                               {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier},
+                               {Qt::Key_PageDown, Qt::ControlModifier},
+                               {Qt::Key_PageUp, Qt::ControlModifier}};
+    const Key k = keys[int(input)];
+    QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers);
+    QApplication::sendEvent(bar, &press);
+    QKeyEvent release(QEvent::KeyRelease, k.key, k.modifiers);
+    QApplication::sendEvent(bar, &release);
+}
+
+struct HiddenTabCase {
+    MeterModel model;
+    int from;
+    Input input;
+    int expected; // -1: any tab but the hidden one
+};
+
+class HiddenTab : public ::testing::TestWithParam<HiddenTabCase> {};
+
+TEST_P(HiddenTab, NoInputMakesTheNeverShownTabCurrent) {
+    const HiddenTabCase c = GetParam();
+    Program program(ProfileFor(c.model));
+    TMainFrm& window = program.MainFrm();
+    window.show();
+    TRibbon& ribbon = window.Ribbon();
+    ASSERT_FALSE(ribbon.isTabVisible(dxTabState));
+    ribbon.setCurrentIndex(c.from);
+    std::vector<int> entered;
+    QObject::connect(&ribbon, &QTabWidget::currentChanged, [&](int index) { entered.push_back(index); });
+    Send(ribbon.tabBar(), c.input);
+    EXPECT_NE(ribbon.currentIndex(), int(dxTabState)) << Name(c.input) << " from tab " << c.from;
+    for (int index : entered) {
+        EXPECT_NE(index, int(dxTabState)) << Name(c.input) << ": entered on the way";
+    }
+    if (c.expected >= 0) {
+        EXPECT_EQ(ribbon.currentIndex(), c.expected) << Name(c.input) << " from tab " << c.from;
+    }
+}
+
+std::vector<HiddenTabCase> HiddenTabCases() {
+    std::vector<HiddenTabCase> cases = {
+        // QV560C: "FREQ And DUTY" lies beyond the hidden tab; every step goes over it.
+        {MeterModel::C, 4, Input::WheelDown, 6},
+        {MeterModel::C, 6, Input::WheelUp, 4},
+        {MeterModel::C, 4, Input::Right, 6},
+        {MeterModel::C, 6, Input::Left, 4},
+        {MeterModel::C, 4, Input::CtrlTab, 6},
+        {MeterModel::C, 6, Input::CtrlShiftTab, 4},
+        // QV560A and QV560B: the hidden tab is the last; a step beyond "  Read And Delete  " stays
+        // there or wraps round to the first tab.
+        {MeterModel::A, 4, Input::WheelDown, 4},
+        {MeterModel::B, 4, Input::Right, 4},
+        {MeterModel::A, 4, Input::CtrlTab, 0},
+        {MeterModel::B, 0, Input::CtrlShiftTab, 4},
+    };
+    for (MeterModel model : {MeterModel::A, MeterModel::B, MeterModel::C})
+        for (int from : {0, 4})
+            for (Input input :
+                 {Input::Down, Input::Up, Input::Home, Input::End, Input::CtrlPageDown, Input::CtrlPageUp,
+                  Input::WheelDown, Input::Right, Input::CtrlTab, Input::CtrlShiftTab})
+                cases.push_back({model, from, input, -1});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, HiddenTab, ::testing::ValuesIn(HiddenTabCases()));
+
+// Ctrl+Tab pressed on a button of a tab's page reaches the ribbon too, and passes over the hidden
+// tab.
+TEST(HiddenTabFromAPage, CtrlTabOnAButtonPassesOverIt) {
+    Program program(ProfileFor(MeterModel::C));
+    TMainFrm& window = program.MainFrm();
+    window.show();
+    TRibbon& ribbon = window.Ribbon();
+    ribbon.setCurrentIndex(dxtabReadDelete);
+    auto* button = ribbon.widget(dxtabReadDelete)->findChild<QToolButton*>();
+    ASSERT_NE(button, nullptr);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
+    QApplication::sendEvent(button, &press);
+    EXPECT_EQ(ribbon.currentIndex(), int(dxRibbon1Tab1));
+}
+
+// The hidden tab's page keeps working for what the program itself does with it.
+TEST(HiddenTabPage, StaysEnabled) {
+    Program program(ProfileFor(MeterModel::C));
+    TRibbon& ribbon = program.MainFrm().Ribbon();
+    EXPECT_TRUE(ribbon.widget(dxTabState)->isEnabled());
+    EXPECT_TRUE(ribbon.isTabEnabled(dxRibbon1Tab1));
+}
+
+} // namespace
