@@ -54,19 +54,19 @@ QChar TimeSeparator(const QLocale& locale) {
     return FirstSeparator(locale.timeFormat(QLocale::ShortFormat), u':');
 }
 
-QString RecordPointLabel(PointLabelLayout layout, int decimals, const QDateTime& dateTime,
+QString RecordPointLabel(PointLabelLayout layout, int decimals, const DateAndTime& when,
                          const QLocale& locale) {
-    return RecordPointLabel(layout, decimals, dateTime.date(), dateTime.time(), DateSeparator(locale),
-                            TimeSeparator(locale));
+    return RecordPointLabel(layout, decimals, when, DateSeparator(locale), TimeSeparator(locale));
 }
 
-QString RecordPointLabel(PointLabelLayout layout, int decimals, QDate d, QTime time, QChar sep,
+QString RecordPointLabel(PointLabelLayout layout, int decimals, const DateAndTime& when, QChar sep,
                          QChar timeSep) {
+    const QDate& d = when.Date;
     QString label;
     label.reserve(20);
     if (layout == PointLabelLayout::DecimalsPrefixed)
         AppendTwoDigits(label, std::clamp(decimals, 0, 99));
-    AppendTime(label, time, timeSep);
+    AppendTime(label, when.Time, timeSep);
     label += QLatin1String("\r\n");
     AppendTwoDigits(label, (d.year() % 100 + 100) % 100);
     label += sep;
@@ -76,9 +76,15 @@ QString RecordPointLabel(PointLabelLayout layout, int decimals, QDate d, QTime t
     return label;
 }
 
-QString ImportedPointLabel(PointLabelLayout layout, const QString& valueText, const QDateTime& dateTime,
+QString ImportedPointLabel(PointLabelLayout layout, const QString& valueText, const DateAndTime& when,
                            const QLocale& locale) {
-    return RecordPointLabel(layout, DecimalsOfValueText(valueText, locale), dateTime, locale);
+    return ImportedPointLabel(layout, DecimalsOfValueText(valueText, locale), when, DateSeparator(locale),
+                              TimeSeparator(locale));
+}
+
+QString ImportedPointLabel(PointLabelLayout layout, int decimals, const DateAndTime& when, QChar sep,
+                           QChar timeSep) {
+    return RecordPointLabel(layout, decimals, when, sep, timeSep);
 }
 
 QStringList AxisLabelLines(PointLabelLayout layout, const QString& label) {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "meter/records/DateAndTime.h"
 #include "models/MeterModel.h"
 
-#include <QDateTime>
 #include <QLocale>
 #include <QString>
 #include <optional>
@@ -24,18 +24,21 @@ PointLabelLayout PointLabelLayoutFor(MeterModel model);
 QChar DateSeparator(const QLocale& locale = QLocale());
 QChar TimeSeparator(const QLocale& locale = QLocale());
 
-// The label of a recorded point (live reading or recalled record) stamped at dateTime.
+// The label of a recorded point (live reading or recalled record) stamped at `when`.
 // decimals is the value's number of decimals; only DecimalsPrefixed writes it (two digits).
-QString RecordPointLabel(PointLabelLayout layout, int decimals, const QDateTime& dateTime,
+QString RecordPointLabel(PointLabelLayout layout, int decimals, const DateAndTime& when,
                          const QLocale& locale = QLocale());
 // The same with the separators given (for many labels in one locale).
-QString RecordPointLabel(PointLabelLayout layout, int decimals, QDate date, QTime time, QChar dateSeparator,
+QString RecordPointLabel(PointLabelLayout layout, int decimals, const DateAndTime& when, QChar dateSeparator,
                          QChar timeSeparator);
 
-// The label of an imported point: the layout of recorded points, with the number of decimals its
-// value text shows, so that every model's cursor reads it like any other point.
-QString ImportedPointLabel(PointLabelLayout layout, const QString& valueText, const QDateTime& dateTime,
+// The label of an imported point stamped at `when`: the layout of recorded points, with the number
+// of decimals its value text shows, so that every model's cursor reads it like any other point.
+QString ImportedPointLabel(PointLabelLayout layout, const QString& valueText, const DateAndTime& when,
                            const QLocale& locale = QLocale());
+// The same with the value's number of decimals and the separators given (for many labels).
+QString ImportedPointLabel(PointLabelLayout layout, int decimals, const DateAndTime& when,
+                           QChar dateSeparator, QChar timeSeparator);
 
 // The text the bottom axis shows for a point label: the label without the decimals prefix (which
 // is data for the cursor, not something to read), lines split at CR LF.

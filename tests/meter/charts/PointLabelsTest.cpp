@@ -5,12 +5,12 @@
 
 namespace {
 
-const QDateTime kStamp(QDate(2015, 1, 27), QTime(14, 5, 9));
+const DateAndTime kStamp{QDate(2015, 1, 27), QTime(14, 5, 9)};
 
 struct RecordLabelCase {
     PointLabelLayout layout;
     int decimals;
-    QDateTime stamp;
+    DateAndTime stamp;
     QLocale::Language language;
     QLocale::Territory territory;
     const char* expected;
@@ -31,10 +31,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RecordLabelCase{PointLabelLayout::TimeFirst, 3, kStamp, QLocale::English,
                                       QLocale::UnitedStates, "14:05:09\r\n15/01/27"},
                       RecordLabelCase{PointLabelLayout::DecimalsPrefixed, 0,
-                                      QDateTime(QDate(2009, 3, 4), QTime(1, 2, 3)), QLocale::German,
+                                      {QDate(2009, 3, 4), QTime(1, 2, 3)}, QLocale::German,
                                       QLocale::Germany, "0001:02:03\r\n09.03.04"},
                       RecordLabelCase{PointLabelLayout::DecimalsPrefixed, 4,
-                                      QDateTime(QDate(2024, 12, 31), QTime(23, 59, 58)), QLocale::Finnish,
+                                      {QDate(2024, 12, 31), QTime(23, 59, 58)}, QLocale::Finnish,
                                       QLocale::Finland, "0423.59.58\r\n24.12.31"},
                       // Arabic dates hold right-to-left marks around their slashes: the slash is
                       // the separator, not the invisible mark.

@@ -32,12 +32,13 @@ namespace {
 // axis widened, page 1000 selected.
 void Record(ChartPanel& charts, int n, MeterModel model = MeterModel::C) {
     const PointLabelLayout layout = PointLabelLayoutFor(model);
-    QDateTime stamp(QDate(2015, 1, 27), QTime(14, 5, 9));
+    const QDate day(2015, 1, 27);
+    const QTime stamp(14, 5, 9);
     for (int i = 0; i < n; ++i) {
         RecordChart& chart = charts.Record();
         const int no = chart.Series().Count() + 1;
         const double y = 3.2 * std::sin(no / 25.0) + 0.4 * std::sin(no / 3.0);
-        chart.AddPoint(no, y, RecordPointLabel(layout, 3, stamp.addSecs(no), QLocale::c()));
+        chart.AddPoint(no, y, RecordPointLabel(layout, 3, {day, stamp.addSecs(no)}, QLocale::c()));
         chart.WidenLeftAxis(y);
         chart.SelectPage(1000);
     }
@@ -94,7 +95,7 @@ TEST(ChartPanelModels, QV560ACursorShowsFourDecimalsAndTheTwoDigitYear) {
     ChartPanel& charts = program.MainFrm().Charts();
     charts.Record().AddPoint(
         1, 0.5,
-        RecordPointLabel(PointLabelLayout::TimeFirst, 3, QDateTime(QDate(2014, 12, 31), QTime(10, 20, 30))));
+        RecordPointLabel(PointLabelLayout::TimeFirst, 3, {QDate(2014, 12, 31), QTime(10, 20, 30)}));
     charts.ChartTool1SnapChange(charts.cht2, 0, 0, 1, 0.5, &charts.Record().Series(), 0);
     EXPECT_EQ(charts.lbl1->text(), "index:1 DateTime:  14/12/31 10:20:30  MainValue: 0.5000");
 }

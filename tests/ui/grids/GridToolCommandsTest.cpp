@@ -74,7 +74,7 @@ protected:
     void AddRow(RecordTable& t, int no, const char* value) {
         t.Append();
         t.FieldByName("No").SetAsInteger(no);
-        t.FieldByName("DateTime").SetAsDateTime(QDateTime(QDate(2015, 1, 27), QTime(7, 51, 3)));
+        t.FieldByName("DateTime").SetAsDateTime({QDate(2015, 1, 27), QTime(7, 51, 3)});
         t.FieldByName(t.FieldCount() == 9 ? "mainValue" : "Freq").SetAsString(value);
         t.Post();
     }

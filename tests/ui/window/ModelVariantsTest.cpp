@@ -122,7 +122,7 @@ TEST_P(ModelVariants, ImportPutsSixFieldLinesIntoTheMainTableInAAndB) {
         GTEST_SKIP() << "QV560C sends six-field lines to its pulse-output table";
     QFile f(dir.filePath("pulse.txt"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    const QString when = LocaleFormats::DateTimeText(QDate(2015, 1, 27), QTime(7, 51, 3));
+    const QString when = LocaleFormats::DateTimeText({QDate(2015, 1, 27), QTime(7, 51, 3)});
     f.write(("No\tDateTime\tFreq\tDuty\tWidth\tRemark\r\n1\t" + when + "\t1000\t25\t0.25\t\r\n").toUtf8());
     f.close();
     answer = f.fileName();
