@@ -26,6 +26,14 @@ void AppendTwoDigits(QString& s, int n) {
     s += QChar(u'0' + n % 10);
 }
 
+// A year of the importer's dates (1 to 9999) with at least `width` digits.
+void AppendDigits(QString& s, int n, int width) {
+    const QString digits = QString::number(n);
+    if (digits.size() < width)
+        s += QString(width - digits.size(), u'0');
+    s += digits;
+}
+
 void AppendTime(QString& s, const QTime& t, QChar sep) {
     AppendTwoDigits(s, t.hour());
     s += sep;
@@ -84,7 +92,19 @@ QString ImportedPointLabel(PointLabelLayout layout, const QString& valueText, co
 
 QString ImportedPointLabel(PointLabelLayout layout, int decimals, const DateAndTime& when, QChar sep,
                            QChar timeSep) {
-    return RecordPointLabel(layout, decimals, when, sep, timeSep);
+    if (layout == PointLabelLayout::DecimalsPrefixed)
+        return RecordPointLabel(layout, decimals, when, sep, timeSep);
+    const QDate& d = when.Date;
+    QString label;
+    label.reserve(20);
+    AppendTime(label, when.Time, timeSep);
+    label += QLatin1String("\r\n");
+    AppendDigits(label, d.year(), 4);
+    label += u'-';
+    AppendTwoDigits(label, d.month());
+    label += u'-';
+    AppendTwoDigits(label, d.day());
+    return label;
 }
 
 QStringList AxisLabelLines(PointLabelLayout layout, const QString& label) {

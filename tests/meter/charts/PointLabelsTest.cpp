@@ -128,10 +128,18 @@ TEST(ImportedLabel, QV560CCarriesTheRecordedLayoutSoTheCursorReadsIt) {
               QStringLiteral("index:1 DateTime: 2015/01/27 14:05:09  MainValue: 1.234"));
 }
 
-TEST(ImportedLabel, QV560AAndBCarryTheirRecordedLayoutToo) {
-    EXPECT_EQ(
-        ImportedPointLabel(AB, QStringLiteral("1.234"), kStamp, QLocale(QLocale::Finnish, QLocale::Finland)),
-        QStringLiteral("14.05.09\r\n15.01.27"));
+// QV560A and QV560B: the time with the locale's separator, then the date as "yyyy-mm-dd" whatever
+// the locale, which their cursor shows as it stands.
+TEST(ImportedLabel, QV560AAndBCarryTheDateWithFourDigitsAndHyphens) {
+    const QLocale finnish(QLocale::Finnish, QLocale::Finland);
+    const QString label = ImportedPointLabel(AB, QStringLiteral("1,234"), kStamp, finnish);
+    EXPECT_EQ(label, QStringLiteral("14.05.09\r\n2015-01-27"));
+    EXPECT_EQ(*CursorLabelText(AB, label, 1.234, 4, finnish),
+              QStringLiteral("index:5 DateTime:  2015-01-27 14.05.09  MainValue: 1,2340"));
+    EXPECT_EQ(AxisLabelLines(AB, label),
+              (QStringList{QStringLiteral("14.05.09"), QStringLiteral("2015-01-27")}));
+    EXPECT_EQ(ImportedPointLabel(AB, 3, {QDate(987, 3, 4), QTime(1, 2, 3)}, u'/', u':'),
+              QStringLiteral("01:02:03\r\n0987-03-04"));
 }
 
 TEST(DecimalsOfValueText, CountsDigitsAfterTheLocaleSeparator) {

@@ -214,7 +214,8 @@ TEST_F(TokenImportTest, ModelsWithoutPulseTableTakeSixTokenLinesIntoTheMainTable
     imp.Import({"h", "7 27/01/2015 14:05:09 -6 6 0.5"});
     EXPECT_EQ(ab.cds560->RecordCount(), 1);
     ASSERT_EQ(series.Count(), 1);
-    EXPECT_EQ(series.Point(0).Label, "14:05:09\r\n15/01/27");
+    EXPECT_EQ(series.Point(0).Label, "14:05:09\r\n2015-01-27")
+        << "an imported point: four-digit year, hyphens";
 }
 
 TEST_F(TokenImportTest, AValueAboveSixMakesTheLeftAxisAutomatic) {
