@@ -335,7 +335,7 @@ TEST(GridPrinter, RendersEveryRowIntoPdfPagesWithHeaderAndFooter) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath("grid.pdf"));
     printer.setPageSize(QPageSize(QPageSize::A4));
-    const int pages = p.PrintTo(printer, snap, QDateTime(QDate(2015, 1, 27), QTime(7, 51, 3)));
+    const int pages = p.PrintTo(printer, snap, {QDate(2015, 1, 27), QTime(7, 51, 3)});
     EXPECT_GT(pages, 1);
     QFile f(printer.outputFileName());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -344,9 +344,10 @@ TEST(GridPrinter, RendersEveryRowIntoPdfPagesWithHeaderAndFooter) {
     EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page/") +
                   pdf.count("/Type /Page "),
               pages);
-    EXPECT_EQ(TPrintDBGridEh::Expand("Print DateTime:&[date] &[time] ", QDateTime(QDate(2015, 1, 27), QTime(7, 51, 3)), 2),
-              "Print DateTime:27/01/2015 07:51:03 ");
-    EXPECT_EQ(TPrintDBGridEh::Expand("Page:&[Page] ", QDateTime(), 2), "Page:2 ");
+    EXPECT_EQ(
+        TPrintDBGridEh::Expand("Print DateTime:&[date] &[time] ", {QDate(2015, 1, 27), QTime(7, 51, 3)}, 2),
+        "Print DateTime:27/01/2015 07:51:03 ");
+    EXPECT_EQ(TPrintDBGridEh::Expand("Page:&[Page] ", {}, 2), "Page:2 ");
     QLocale::setDefault(QLocale::c());
 }
 
