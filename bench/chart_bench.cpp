@@ -8,7 +8,6 @@
 #include <malloc.h>
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <chrono>
 #include <cmath>
 
@@ -21,8 +20,8 @@
 
 namespace {
 
-// UTC keeps the C library's local-time conversion out of what is measured here.
-const QDateTime kStart(QDate(2015, 1, 27), QTime(14, 5, 9), Qt::UTC);
+const QDate kDay(2015, 1, 27);
+const QTime kStart(14, 5, 9);
 
 size_t HeapInUse() {
     const struct mallinfo2 m = mallinfo2();
@@ -33,7 +32,8 @@ size_t HeapInUse() {
 inline void RecordOne(RecordChart& chart) {
     const int no = chart.Series().Count() + 1;
     const double y = 3 * std::sin(no * 0.01);
-    chart.AddPoint(no, y, RecordPointLabel(PointLabelLayout::DecimalsPrefixed, 3, kStart.addSecs(no)));
+    chart.AddPoint(no, y,
+                   RecordPointLabel(PointLabelLayout::DecimalsPrefixed, 3, {kDay, kStart.addSecs(no)}));
     chart.WidenLeftAxis(y);
     chart.SelectPage(1000);
 }

@@ -57,7 +57,7 @@ qint64 WriteFile(const QString& name, qint64 bytes) {
         for (int k = 0; k < 10000 && written + block.size() < bytes; ++k) {
             const qint64 ms = 28263250 + 250 * rows;
             const QString dt = LocaleFormats::DateTimeText(
-                day.addDays(ms / 86400000), QTime::fromMSecsSinceStartOfDay(int(ms % 86400000)));
+                {day.addDays(ms / 86400000), QTime::fromMSecsSinceStartOfDay(int(ms % 86400000))});
             const QString value = FrameFields::FormatFixed(((rows * 7919) % 12000 - 6000) / 1000.0, 3, l);
             ++rows;
             block += QString::number(rows).toUtf8() + '\t' + dt.toUtf8() + "\t-6\t6\t" + value.toUtf8() +

@@ -17,14 +17,14 @@
 
 namespace {
 
-const QDateTime When(QDate(2015, 1, 27), QTime(7, 51, 3));
+const QDate Day(2015, 1, 27);
 
 void AddLiveRow(RecordTable& t, int no) {
     t.DisableControls();
     t.Append();
     t.FieldByName("No").SetAsInteger(no);
-    // The recorder takes the PC's time once per row; here the clock is stepped without time-zone work.
-    t.SetDateAndTime(1, When.date(), QTime::fromMSecsSinceStartOfDay((no * 250) % 86400000));
+    // The recorder takes the PC's time once per row; here the clock is stepped.
+    t.SetDateTime(1, {Day, QTime::fromMSecsSinceStartOfDay((no * 250) % 86400000)});
     t.FieldByName("RangMin").SetAsInteger(-6);
     t.FieldByName("RangMax").SetAsInteger(6);
     t.FieldByName("mainValue").SetAsString(QString::number(no % 6000 / 1000.0, 'f', 3));

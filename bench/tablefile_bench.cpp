@@ -54,8 +54,8 @@ void Fill(RecordTable& t, int rows) {
         t.Append();
         const qint64 ms = startMs + 250LL * i;
         t.SetInteger(no, i + 1);
-        t.SetDateAndTime(dt, QDate::fromJulianDay(startDay + ms / MsPerDay),
-                         QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms % MsPerDay)));
+        t.SetDateTime(dt, {QDate::fromJulianDay(startDay + ms / MsPerDay),
+                           QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms % MsPerDay))});
         t.SetInteger(lo, -6);
         t.SetInteger(hi, 6);
         t.SetText(mv, FrameFields::FormatFixed(((i * 7919LL) % 12000 - 6000) / 1000.0, 3, l));

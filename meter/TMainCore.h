@@ -18,6 +18,7 @@
 #include "meter/memory/RecallDecoder.h"
 #include "meter/memory/ReplyDecoder.h"
 #include "meter/memory/StoredRecordCommands.h"
+#include "meter/clock/DateAndTime.h"
 #include "meter/records/TDMFrm.h"
 #include "meter/settings/TPubShareInfo.h"
 #include "models/ModelProfile.h"
@@ -75,7 +76,7 @@ public:
     // Sets the meter's clock to the PC's local date and time.
     void SyncDateTime();
     // The PC's clock; tests set their own.
-    std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
+    std::function<DateAndTime()> Now = [] { return DateAndTime::Now(); };
 
     // Sends a frame the way the model writes it.
     void Send(std::span<const uint8_t> frame, FrameId id);

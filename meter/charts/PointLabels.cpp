@@ -26,6 +26,14 @@ void AppendTwoDigits(QString& s, int n) {
     s += QChar(u'0' + n % 10);
 }
 
+// A year of the importer's dates (1 to 9999) with at least `width` digits.
+void AppendDigits(QString& s, int n, int width) {
+    const QString digits = QString::number(n);
+    if (digits.size() < width)
+        s += QString(width - digits.size(), u'0');
+    s += digits;
+}
+
 void AppendTime(QString& s, const QTime& t, QChar sep) {
     AppendTwoDigits(s, t.hour());
     s += sep;
@@ -54,19 +62,19 @@ QChar TimeSeparator(const QLocale& locale) {
     return FirstSeparator(locale.timeFormat(QLocale::ShortFormat), u':');
 }
 
-QString RecordPointLabel(PointLabelLayout layout, int decimals, const QDateTime& dateTime,
+QString RecordPointLabel(PointLabelLayout layout, int decimals, const DateAndTime& when,
                          const QLocale& locale) {
-    return RecordPointLabel(layout, decimals, dateTime.date(), dateTime.time(), DateSeparator(locale),
-                            TimeSeparator(locale));
+    return RecordPointLabel(layout, decimals, when, DateSeparator(locale), TimeSeparator(locale));
 }
 
-QString RecordPointLabel(PointLabelLayout layout, int decimals, QDate d, QTime time, QChar sep,
+QString RecordPointLabel(PointLabelLayout layout, int decimals, const DateAndTime& when, QChar sep,
                          QChar timeSep) {
+    const QDate& d = when.Date;
     QString label;
     label.reserve(20);
     if (layout == PointLabelLayout::DecimalsPrefixed)
         AppendTwoDigits(label, std::clamp(decimals, 0, 99));
-    AppendTime(label, time, timeSep);
+    AppendTime(label, when.Time, timeSep);
     label += QLatin1String("\r\n");
     AppendTwoDigits(label, (d.year() % 100 + 100) % 100);
     label += sep;
@@ -76,9 +84,27 @@ QString RecordPointLabel(PointLabelLayout layout, int decimals, QDate d, QTime t
     return label;
 }
 
-QString ImportedPointLabel(PointLabelLayout layout, const QString& valueText, const QDateTime& dateTime,
+QString ImportedPointLabel(PointLabelLayout layout, const QString& valueText, const DateAndTime& when,
                            const QLocale& locale) {
-    return RecordPointLabel(layout, DecimalsOfValueText(valueText, locale), dateTime, locale);
+    return ImportedPointLabel(layout, DecimalsOfValueText(valueText, locale), when, DateSeparator(locale),
+                              TimeSeparator(locale));
+}
+
+QString ImportedPointLabel(PointLabelLayout layout, int decimals, const DateAndTime& when, QChar sep,
+                           QChar timeSep) {
+    if (layout == PointLabelLayout::DecimalsPrefixed)
+        return RecordPointLabel(layout, decimals, when, sep, timeSep);
+    const QDate& d = when.Date;
+    QString label;
+    label.reserve(20);
+    AppendTime(label, when.Time, timeSep);
+    label += QLatin1String("\r\n");
+    AppendDigits(label, d.year(), 4);
+    label += u'-';
+    AppendTwoDigits(label, d.month());
+    label += u'-';
+    AppendTwoDigits(label, d.day());
+    return label;
 }
 
 QStringList AxisLabelLines(PointLabelLayout layout, const QString& label) {

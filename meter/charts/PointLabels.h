@@ -1,8 +1,8 @@
 #pragma once
 
+#include "meter/clock/DateAndTime.h"
 #include "models/MeterModel.h"
 
-#include <QDateTime>
 #include <QLocale>
 #include <QString>
 #include <optional>
@@ -12,7 +12,8 @@
 // A record-point label is the time "hh:mm:ss", CR LF and the date "yy/mm/dd" (the locale's time
 // and date separators). QV560C puts the value's number of decimals in front of it as two digits
 // ("03" for three decimals) and its cursor takes them back; QV560A and QV560B put nothing in front
-// and show every value with four decimals.
+// and show every value with four decimals. An imported point of QV560A and QV560B carries its date
+// as "yyyy-mm-dd", which their cursor shows as it stands.
 enum class PointLabelLayout {
     DecimalsPrefixed, // QV560C
     TimeFirst,        // QV560A, QV560B
@@ -24,18 +25,23 @@ PointLabelLayout PointLabelLayoutFor(MeterModel model);
 QChar DateSeparator(const QLocale& locale = QLocale());
 QChar TimeSeparator(const QLocale& locale = QLocale());
 
-// The label of a recorded point (live reading or recalled record) stamped at dateTime.
+// The label of a recorded point (live reading or recalled record) stamped at `when`.
 // decimals is the value's number of decimals; only DecimalsPrefixed writes it (two digits).
-QString RecordPointLabel(PointLabelLayout layout, int decimals, const QDateTime& dateTime,
+QString RecordPointLabel(PointLabelLayout layout, int decimals, const DateAndTime& when,
                          const QLocale& locale = QLocale());
 // The same with the separators given (for many labels in one locale).
-QString RecordPointLabel(PointLabelLayout layout, int decimals, QDate date, QTime time, QChar dateSeparator,
+QString RecordPointLabel(PointLabelLayout layout, int decimals, const DateAndTime& when, QChar dateSeparator,
                          QChar timeSeparator);
 
-// The label of an imported point: the layout of recorded points, with the number of decimals its
-// value text shows, so that every model's cursor reads it like any other point.
-QString ImportedPointLabel(PointLabelLayout layout, const QString& valueText, const QDateTime& dateTime,
+// The label of an imported point stamped at `when`, which every model's cursor reads like any
+// other point. QV560C: the layout of its recorded points, with the number of decimals the value
+// text shows. QV560A and QV560B: the time "hh:mm:ss" (the locale's time separator), CR LF and the
+// date "yyyy-mm-dd".
+QString ImportedPointLabel(PointLabelLayout layout, const QString& valueText, const DateAndTime& when,
                            const QLocale& locale = QLocale());
+// The same with the value's number of decimals and the separators given (for many labels).
+QString ImportedPointLabel(PointLabelLayout layout, int decimals, const DateAndTime& when,
+                           QChar dateSeparator, QChar timeSeparator);
 
 // The text the bottom axis shows for a point label: the label without the decimals prefix (which
 // is data for the cursor, not something to read), lines split at CR LF.

@@ -4,8 +4,9 @@
 #include "meter/frames/MeterFrame.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace FrameFields {
@@ -35,9 +36,13 @@ QString Dashes(int dot, const QString& formatted) {
 
 // The decimal digits of |value| rounded half away from zero to `decimals` decimals, working on
 // the value's 15-significant-digit decimal form so that 2.675 gives 2.68 as a person expects.
+// Always with "." before the decimals: the digits are made without the C library's locale, whose
+// decimal separator may be anything, a character of several bytes too.
 QString RoundedDigits(double value, int decimals) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+    const auto made =
+        std::to_chars(buf, buf + sizeof buf - 1, std::fabs(value), std::chars_format::scientific, 14);
+    *made.ptr = '\0';
     // buf: d.dddddddddddddde±XX
     std::string digits;
     digits += buf[0];

@@ -31,7 +31,7 @@ void LiveRecorder::RecordOrdinaryReading() {
     RecordTable& table = *F.cds560;
     const double value = F.Receiver->FMainValue;
     SuspendedViews suspended(table);
-    const QDateTime now = Now();
+    const DateAndTime now = Now();
     const int no = AppendReadingRow(table, r, *F.Ranges, now);
 
     F.cht2->AddPoint(no, value, RecordPointLabel(FLabels, r.FMain_dot, now));
@@ -43,7 +43,7 @@ void LiveRecorder::RecordOrdinaryReading() {
 }
 
 int LiveRecorder::AppendReadingRow(RecordTable& table, const TReadingState& r, const RangeInfo& ranges,
-                                   const QDateTime& when, const QString& remark) {
+                                   const DateAndTime& when, const QString& remark) {
     if (!table.Active())
         table.Open();
     // Append first: it commits a row still being filled (an import that failed half-way), and

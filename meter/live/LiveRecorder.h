@@ -1,8 +1,8 @@
 #pragma once
 
 #include "meter/charts/PointLabels.h"
+#include "meter/clock/DateAndTime.h"
 
-#include <QDateTime>
 #include <QString>
 #include <functional>
 
@@ -45,13 +45,13 @@ public:
     // returns its No: the rows before it plus one, a row that an import left begun included. The
     // caller keeps the views suspended. Shared with the recalled records.
     static int AppendReadingRow(RecordTable& table, const TReadingState& r, const RangeInfo& ranges,
-                                const QDateTime& when, const QString& remark = QString());
+                                const DateAndTime& when, const QString& remark = QString());
 
     // The value text of the last reading that passed the repeat check; shared by both kinds.
     QString FOldMainValueStr;
 
     // The PC's clock; tests set their own.
-    std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
+    std::function<DateAndTime()> Now = [] { return DateAndTime::Now(); };
     // Draws the waveform of the current pulse-output row.
     std::function<void()> DrawPulseWave;
 

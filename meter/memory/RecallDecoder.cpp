@@ -41,13 +41,13 @@ void RecallDecoder::AnalyseRecallFrame() {
     r.FRecalled = false;
 }
 
-QDateTime RecallDecoder::RecordTime() const {
+DateAndTime RecallDecoder::RecordTime() const {
     const QStringList& frame = F.Receiver->FAnalySL;
     const uint32_t packed =
         static_cast<uint32_t>(ByteAt(frame, 8)) << 24 | static_cast<uint32_t>(ByteAt(frame, 7)) << 16 |
         static_cast<uint32_t>(ByteAt(frame, 6)) << 8 | static_cast<uint32_t>(ByteAt(frame, 5));
-    const QDateTime when = PackedDateTime::Unpack(packed);
-    if (!when.isValid())
+    const DateAndTime when = PackedDateTime::Unpack(packed);
+    if (!when.IsValid())
         throw FrameError("the record's date and time is no calendar date");
     return when;
 }
@@ -59,7 +59,7 @@ void RecallDecoder::Decode() {
     const QStringList& frame = rx.FAnalySL;
     const int count = static_cast<int>(frame.size());
 
-    QDateTime when;
+    DateAndTime when;
     if (FProfile.Features.HasRecordTime)
         when = RecordTime();
 
@@ -149,7 +149,7 @@ void RecallDecoder::BarGauge() {
     F.Live->ShowGauge();
 }
 
-void RecallDecoder::AppendRow(const QDateTime& when) {
+void RecallDecoder::AppendRow(const DateAndTime& when) {
     if (!F.cds560)
         return;
     const TReadingState& r = *F.Reading;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "meter/charts/PointLabels.h"
+#include "meter/clock/DateAndTime.h"
 #include "models/ModelProfile.h"
 
-#include <QDateTime>
 #include <functional>
 
 class DisplayLogic;
@@ -43,18 +43,18 @@ public:
     void AnalyseRecallFrame();
 
     // The PC's clock, stamped on recalled records in the models whose records carry no time.
-    std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
+    std::function<DateAndTime()> Now = [] { return DateAndTime::Now(); };
 
     // The remark of a recalled row: "Recall" with the record's own time, "*" with the PC's.
     QString Remark() const;
 
 private:
     void Decode();
-    QDateTime RecordTime() const;
+    DateAndTime RecordTime() const;
     void AuxValue();
     void SpecialFunctions();
     void BarGauge();
-    void AppendRow(const QDateTime& when);
+    void AppendRow(const DateAndTime& when);
 
     const ModelProfile& FProfile;
     Parts F;

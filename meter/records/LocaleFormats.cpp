@@ -143,32 +143,61 @@ QChar TimeSeparator() {
     return Current().TimeSep;
 }
 
-QString DateTimeText(const QDateTime& value) {
-    if (!value.isValid())
-        return QString();
-    return DateTimeText(value.date(), value.time());
-}
+namespace {
 
-QString DateTimeText(QDate date, QTime t) {
-    QString text;
-    text.reserve(32);
-    AppendDateTimeText(text, date, t);
-    return text;
-}
-
-void AppendDateTimeText(QString& out, QDate date, QTime t) {
+void AppendDateTimeText(QString& out, const DateAndTime& value) {
     const Formats& f = Current();
-    f.DateOnly.Append(out, date, t);
+    f.DateOnly.Append(out, value.Date, value.Time);
+    const QTime& t = value.Time;
     if (t.hour() != 0 || t.minute() != 0 || t.second() != 0) {
         out += u' ';
-        f.TimeOnly.Append(out, date, t);
+        f.TimeOnly.Append(out, value.Date, t);
     }
+}
+
+// The locale's own reading of a date, then one blank and a time in timeFormat (none: the date
+// alone). The date and the time are read apart: QLocale reads a date and time as a moment of the
+// PC's zone, which has none in the hour a daylight-saving change skips. The date format may hold
+// blanks itself, so every blank is tried as the one between the two.
+DateAndTime LocaleReading(const QLocale& l, const QString& s, const QString& dateFormat,
+                          const QString& timeFormat) {
+    // The locale's reading takes a minus sign before the year; a year before 1 is no date the
+    // meter or the PC gives, and the locale writes it in forms (a direction mark, a minus sign of
+    // its own) that it cannot read back: a table holding one would save a file that cannot be
+    // imported again.
+    const auto dated = [](QDate d) { return d.isValid() && d.year() >= 1; };
+    if (timeFormat.isEmpty()) {
+        const QDate d = l.toDate(s, dateFormat);
+        return dated(d) ? DateAndTime{d, QTime(0, 0)} : DateAndTime();
+    }
+    for (qsizetype blank = s.indexOf(u' '); blank >= 0; blank = s.indexOf(u' ', blank + 1)) {
+        const QDate d = l.toDate(s.left(blank), dateFormat);
+        if (!dated(d))
+            continue;
+        const QTime t = l.toTime(s.mid(blank + 1), timeFormat);
+        if (t.isValid())
+            return {d, t};
+    }
+    return {};
+}
+
+} // namespace
+
+QString DateTimeText(const DateAndTime& value) {
+    QString text;
+    if (!value.IsValid())
+        return text;
+    text.reserve(32);
+    AppendDateTimeText(text, value);
+    return text;
 }
 
 DateTimeTextWriter::DateTimeTextWriter() : FDate(Current().DateOnly), FTime(Current().TimeOnly) {}
 
-void DateTimeTextWriter::Append(QString& out, QDate date, QTime time) {
+void DateTimeTextWriter::Append(QString& out, const DateAndTime& value) {
     // Rows of a recording share their day: its text is made once.
+    const QDate& date = value.Date;
+    const QTime& time = value.Time;
     if (FDayText.isEmpty() || date.toJulianDay() != FDay) {
         FDayText.clear();
         FDate.Append(FDayText, date, time);
@@ -181,40 +210,21 @@ void DateTimeTextWriter::Append(QString& out, QDate date, QTime time) {
     }
 }
 
-bool ParseDateAndTime(QStringView input, QDate* date, QTime* time) {
+DateAndTime ParseDateTime(QStringView input) {
     const Formats& f = Current();
     const QStringView s = input.trimmed();
+    DateAndTime v;
     for (const DateTimeFormat* format : {&f.DateLongTime, &f.DateShortTime, &f.DateOnly})
-        if (format->Read(s, date, time))
-            return true;
+        if (format->Read(s, &v.Date, &v.Time))
+            return v;
     // Forms the fast reading does not take are left to the locale's own reading.
-    const QDateTime dt = ParseDateTime(s.toString());
-    if (!dt.isValid())
-        return false;
-    *date = dt.date();
-    *time = dt.time();
-    return true;
-}
-
-QDateTime ParseDateTime(const QString& text) {
-    const QLocale l;
-    const QString s = text.trimmed();
-    const QString date = ShortDateFormat();
-    // The locale's reading takes a minus sign before the year; a year before 1 is no date the
-    // meter or the PC gives, and the locale writes it in forms (a direction mark, a minus sign of
-    // its own) that it cannot read back: a table holding one would save a file that cannot be
-    // imported again.
-    const auto dated = [](const QDateTime& dt) { return dt.isValid() && dt.date().year() >= 1; };
-    QDateTime dt = l.toDateTime(s, date + QLatin1Char(' ') + LongTimeFormat());
-    if (dated(dt))
-        return dt;
-    dt = l.toDateTime(s, date + QLatin1Char(' ') + l.timeFormat(QLocale::ShortFormat));
-    if (dated(dt))
-        return dt;
-    const QDate d = l.toDate(s, date);
-    if (d.isValid() && d.year() >= 1)
-        return QDateTime(d, QTime(0, 0));
-    return QDateTime();
+    const QString text = s.toString();
+    for (const QString& time : {f.Time, f.ShortTime, QString()}) {
+        v = LocaleReading(f.Locale, text, f.Date, time);
+        if (v.IsValid())
+            return v;
+    }
+    return {};
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDateTime>
+#include "meter/clock/DateAndTime.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -21,17 +22,15 @@ QChar DateSeparator();
 QChar TimeSeparator();
 
 // The date in the short date format, then, unless hours, minutes and seconds are all zero, one
-// blank and the time in the long time format.
-QString DateTimeText(const QDateTime& value);
-QString DateTimeText(QDate date, QTime time);
-void AppendDateTimeText(QString& out, QDate date, QTime time);
+// blank and the time in the long time format. Empty for an invalid value.
+QString DateTimeText(const DateAndTime& value);
 
 // Writes the texts of DateTimeText for many values in a row (a walk through a table) without
 // looking the locale up for each: for one walk, in the locale of the moment it is made.
 class DateTimeTextWriter {
 public:
     DateTimeTextWriter();
-    void Append(QString& out, QDate date, QTime time);
+    void Append(QString& out, const DateAndTime& value);
 
 private:
     const DateTimeFormat& FDate;
@@ -39,12 +38,11 @@ private:
     qint64 FDay = 0; // the day whose text FDayText holds, when FDayText is not empty
     QString FDayText;
 };
-// Reads a text written by DateTimeText (also a date alone) with the locale's own parser. Returns
-// an invalid QDateTime when the text is no date and time.
-QDateTime ParseDateTime(const QString& text);
-// The same, giving the date and the time of day (no time zone work); false when the text is no
-// date and time. Texts in the forms DateTimeText writes are read without the locale's parser.
-bool ParseDateAndTime(QStringView text, QDate* date, QTime* time);
+// Reads a text written by DateTimeText (also a date alone, or a time without seconds): the forms
+// DateTimeText writes without the locale's parser, any other form the locale reads with it.
+// Invalid when the text is no date and time. No time zone takes part: a time the PC's zone skips
+// or passes twice reads like any other.
+DateAndTime ParseDateTime(QStringView text);
 
 // Reads a number with the locale's decimal separator and no group separators. Sets ok.
 double ParseFloat(QStringView text, bool* ok);

@@ -54,7 +54,7 @@ double RecordField::AsFloat() const {
     return v;
 }
 
-QDateTime RecordField::AsDateTime() const {
+DateAndTime RecordField::AsDateTime() const {
     CheckRow(*FTable);
     const int row = FTable->RecNo();
     switch (FTable->Fields().at(static_cast<size_t>(FColumn)).Type) {
@@ -65,10 +65,10 @@ QDateTime RecordField::AsDateTime() const {
         break;
     }
     if (FTable->IsNull(row, FColumn))
-        return QDateTime();
+        return {};
     const QString text = FTable->DisplayText(row, FColumn);
-    const QDateTime v = LocaleFormats::ParseDateTime(text);
-    if (!v.isValid())
+    const DateAndTime v = LocaleFormats::ParseDateTime(text);
+    if (!v.IsValid())
         throw RecordTableError(
             QStringLiteral("%1 is not a valid date and time").arg(RecordTableError::Quote(text)));
     return v;
@@ -76,5 +76,5 @@ QDateTime RecordField::AsDateTime() const {
 
 void RecordField::SetAsString(const QString& value) { FTable->SetText(FColumn, value); }
 void RecordField::SetAsInteger(int value) { FTable->SetInteger(FColumn, value); }
-void RecordField::SetAsDateTime(const QDateTime& value) { FTable->SetDateTime(FColumn, value); }
+void RecordField::SetAsDateTime(const DateAndTime& value) { FTable->SetDateTime(FColumn, value); }
 void RecordField::Clear() { FTable->SetNull(FColumn); }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDateTime>
+#include "meter/clock/DateAndTime.h"
+
 #include <QString>
 
 class RecordTable;
@@ -22,11 +23,11 @@ public:
     double AsFloat() const;
     // The value as a date and time; invalid when empty; throws RecordTableError for a text that
     // is no date and time.
-    QDateTime AsDateTime() const;
+    DateAndTime AsDateTime() const;
 
     void SetAsString(const QString& value);
     void SetAsInteger(int value);
-    void SetAsDateTime(const QDateTime& value);
+    void SetAsDateTime(const DateAndTime& value);
     void Clear();
 
 private:

@@ -186,12 +186,9 @@ void RecordImporter::ImportMainLine(bool tabbed) {
         return;
     if (y < -6.0 || y > 6.0)
         FAxisAutomatic = true;
-    QDate d;
-    QTime time;
-    t.DateAndTimeAt(t.RecNo(), F560[mDateTime], &d, &time);
-    FPoints.push_back(
-        {static_cast<double>(x), y,
-         RecordPointLabel(Labels, DecimalsOfValueText(text, FDecimalPoint), d, time, FDateSep, FTimeSep)});
+    FPoints.push_back({static_cast<double>(x), y,
+                       ImportedPointLabel(Labels, DecimalsOfValueText(text, FDecimalPoint),
+                                          t.DateTimeAt(t.RecNo(), F560[mDateTime]), FDateSep, FTimeSep)});
     if (FPoints.size() >= PointBatch)
         FlushPoints();
 }

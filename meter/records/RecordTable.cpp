@@ -203,13 +203,13 @@ void RecordTable::CheckColumn(int column) const {
         throw RecordTableError(QStringLiteral("%1: Field index out of range").arg(Name()));
 }
 
-qint64 RecordTable::PackDateTime(const QDateTime& value) {
-    return value.date().toJulianDay() * MsPerDay + value.time().msecsSinceStartOfDay();
+qint64 RecordTable::PackDateTime(const DateAndTime& value) {
+    return value.Date.toJulianDay() * MsPerDay + value.Time.msecsSinceStartOfDay();
 }
 
-QDateTime RecordTable::UnpackDateTime(qint64 value) {
-    return QDateTime(QDate::fromJulianDay(value / MsPerDay),
-                     QTime::fromMSecsSinceStartOfDay(static_cast<int>(value % MsPerDay)));
+DateAndTime RecordTable::UnpackDateTime(qint64 value) {
+    return {QDate::fromJulianDay(value / MsPerDay),
+            QTime::fromMSecsSinceStartOfDay(static_cast<int>(value % MsPerDay))};
 }
 
 bool RecordTable::IsNull(int row, int column) const {
@@ -224,18 +224,9 @@ qint64 RecordTable::IntegerAt(int row, int column) const {
     return v == NullNumber ? 0 : v;
 }
 
-QDateTime RecordTable::DateTimeAt(int row, int column) const {
+DateAndTime RecordTable::DateTimeAt(int row, int column) const {
     const qint64 v = FColumns.at(static_cast<size_t>(column)).Numbers.at(static_cast<size_t>(row));
-    return v == NullNumber ? QDateTime() : UnpackDateTime(v);
-}
-
-bool RecordTable::DateAndTimeAt(int row, int column, QDate* date, QTime* time) const {
-    const qint64 v = FColumns.at(static_cast<size_t>(column)).Numbers.at(static_cast<size_t>(row));
-    if (v == NullNumber)
-        return false;
-    *date = QDate::fromJulianDay(v / MsPerDay);
-    *time = QTime::fromMSecsSinceStartOfDay(static_cast<int>(v % MsPerDay));
-    return true;
+    return v == NullNumber ? DateAndTime() : UnpackDateTime(v);
 }
 
 QString RecordTable::TextAt(int row, int column) const {
@@ -272,12 +263,8 @@ QString RecordTable::DisplayText(int row, int column) const {
     switch (FFields[static_cast<size_t>(column)].Type) {
     case FieldType::Integer:
         return QString::number(IntegerAt(row, column));
-    case FieldType::DateTime: {
-        QDate d;
-        QTime t;
-        DateAndTimeAt(row, column, &d, &t);
-        return LocaleFormats::DateTimeText(d, t);
-    }
+    case FieldType::DateTime:
+        return LocaleFormats::DateTimeText(DateTimeAt(row, column));
     case FieldType::String:
         break;
     }
@@ -314,12 +301,12 @@ void RecordTable::SetInteger(int column, qint64 value) {
                                .arg(Name(), FFields[static_cast<size_t>(column)].Name));
 }
 
-void RecordTable::SetDateTime(int column, const QDateTime& value) {
+void RecordTable::SetDateTime(int column, const DateAndTime& value) {
     CheckCurrent();
     CheckColumn(column);
     switch (FFields[static_cast<size_t>(column)].Type) {
     case FieldType::DateTime:
-        if (!value.isValid()) {
+        if (!value.IsValid()) {
             SetNull(column);
             return;
         }
@@ -334,18 +321,6 @@ void RecordTable::SetDateTime(int column, const QDateTime& value) {
     }
     throw RecordTableError(QStringLiteral("%1: Field '%2' cannot take a date and time")
                                .arg(Name(), FFields[static_cast<size_t>(column)].Name));
-}
-
-void RecordTable::SetDateAndTime(int column, QDate date, QTime time) {
-    CheckCurrent();
-    CheckColumn(column);
-    if (FFields[static_cast<size_t>(column)].Type != FieldType::DateTime || !date.isValid()) {
-        SetDateTime(column, QDateTime(date, time));
-        return;
-    }
-    FColumns[static_cast<size_t>(column)].Numbers[static_cast<size_t>(FCurrent)] =
-        date.toJulianDay() * MsPerDay + (time.isValid() ? time.msecsSinceStartOfDay() : 0);
-    CellChanged(FCurrent, column);
 }
 
 void RecordTable::SetText(int column, QStringView value) {
@@ -367,12 +342,11 @@ void RecordTable::SetText(int column, QStringView value) {
         return;
     }
     case FieldType::DateTime: {
-        QDate d;
-        QTime t;
-        if (!LocaleFormats::ParseDateAndTime(value, &d, &t))
+        const DateAndTime v = LocaleFormats::ParseDateTime(value);
+        if (!v.IsValid())
             throw RecordTableError(
                 QStringLiteral("%1 is not a valid date and time").arg(RecordTableError::Quote(value)));
-        SetDateAndTime(column, d, t);
+        SetDateTime(column, v);
         return;
     }
     case FieldType::String:

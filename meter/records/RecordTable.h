@@ -1,9 +1,9 @@
 #pragma once
 
+#include "meter/clock/DateAndTime.h"
 #include "meter/records/RecordField.h"
 
 #include <QAbstractTableModel>
-#include <QDateTime>
 #include <QString>
 #include <cstdint>
 #include <deque>
@@ -76,12 +76,10 @@ public:
 
     // Cell access by row and column, for writers and views.
     bool IsNull(int row, int column) const;
-    qint64 IntegerAt(int row, int column) const;     // Integer column; 0 when empty
-    QDateTime DateTimeAt(int row, int column) const; // DateTime column; invalid when empty
-    QString TextAt(int row, int column) const;       // String column; empty when empty
+    qint64 IntegerAt(int row, int column) const;       // Integer column; 0 when empty
+    DateAndTime DateTimeAt(int row, int column) const; // DateTime column; invalid when empty
+    QString TextAt(int row, int column) const;         // String column; empty when empty
     void AppendTextTo(QString& out, int row, int column) const; // the same, appended to out
-    // DateTime column as date and time of day (no time zone work); false when empty.
-    bool DateAndTimeAt(int row, int column, QDate* date, QTime* time) const;
     // The value as text: Integer in decimal, DateTime as LocaleFormats::DateTimeText, the text;
     // empty when the column is empty.
     QString DisplayText(int row, int column) const;
@@ -90,8 +88,8 @@ public:
     // text leaves the cell empty.
     void SetNull(int column);
     void SetInteger(int column, qint64 value);
-    void SetDateTime(int column, const QDateTime& value);
-    void SetDateAndTime(int column, QDate date, QTime time);
+    // An invalid date and time leaves the cell empty.
+    void SetDateTime(int column, const DateAndTime& value);
     // Converts the text to the column's type; throws RecordTableError when it does not convert.
     void SetText(int column, QStringView value);
 
@@ -123,8 +121,9 @@ private:
     void StoreText(int column, QStringView value);
     void Publish();
     void IndicatorMoved(int from, int to);
-    static qint64 PackDateTime(const QDateTime& value);
-    static QDateTime UnpackDateTime(qint64 value);
+    // A DateTime cell holds the day number and the milliseconds of the day as one number.
+    static qint64 PackDateTime(const DateAndTime& value);
+    static DateAndTime UnpackDateTime(qint64 value);
 
     std::vector<FieldDef> FFields;
     std::vector<Column> FColumns;

@@ -110,10 +110,9 @@ void AppendRowLine(QString& out, const RecordTable& table, int row,
             AppendNumber(out, table.IntegerAt(row, c));
             continue;
         case FieldType::DateTime: {
-            QDate d;
-            QTime t;
-            if (table.DateAndTimeAt(row, c, &d, &t))
-                dates.Append(out, d, t);
+            const DateAndTime value = table.DateTimeAt(row, c);
+            if (value.IsValid())
+                dates.Append(out, value);
             break;
         }
         case FieldType::String:

@@ -4,7 +4,7 @@
 #include "meter/records/RecordTable.h"
 #include "meter/records/RecordTableError.h"
 
-#include <QDateTime>
+#include <cstdio>
 
 namespace {
 
@@ -53,9 +53,9 @@ QByteArray XmlDataPacket::Escape(const QString& value) {
     return out;
 }
 
-QByteArray XmlDataPacket::DateTimeValue(const QDateTime& value) { return DateTimeValue(value.date(), value.time()); }
-
-QByteArray XmlDataPacket::DateTimeValue(QDate d, QTime t) {
+QByteArray XmlDataPacket::DateTimeValue(const DateAndTime& value) {
+    const QDate& d = value.Date;
+    const QTime& t = value.Time;
     char buf[48];
     if (t.msecsSinceStartOfDay() == 0)
         std::snprintf(buf, sizeof buf, "%04d%02d%02d", d.year(), d.month(), d.day());
@@ -102,13 +102,9 @@ QByteArray XmlDataPacket::Build(const RecordTable& table) {
             case FieldType::Integer:
                 out += QByteArray::number(table.IntegerAt(r, c));
                 break;
-            case FieldType::DateTime: {
-                QDate d;
-                QTime t;
-                table.DateAndTimeAt(r, c, &d, &t);
-                out += DateTimeValue(d, t);
+            case FieldType::DateTime:
+                out += DateTimeValue(table.DateTimeAt(r, c));
                 break;
-            }
             case FieldType::String:
                 out += Escape(table.TextAt(r, c));
                 break;

@@ -4,6 +4,7 @@
 #include <QString>
 
 class RecordTable;
+struct DateAndTime;
 
 // The client-dataset XML data packet of a record table: every row an inserted row of an unmerged
 // change log. The bytes are plain ASCII (other characters as numeric character references), on
@@ -17,6 +18,5 @@ public:
 
     // Attribute value escaping and the date-time form of the packet.
     static QByteArray Escape(const QString& value);
-    static QByteArray DateTimeValue(const class QDateTime& value);
-    static QByteArray DateTimeValue(class QDate date, class QTime time);
+    static QByteArray DateTimeValue(const DateAndTime& value);
 };

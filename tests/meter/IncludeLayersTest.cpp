@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
     Layers, IncludeLayersTest,
     ::testing::Values(LayerCase{"Tree", {"models", "meter", "bridge", "link", "ui", "app"}, QString()},
                       LayerCase{"Meter",
-                                {"files", "frames", "settings", "charts", "records", "live", "commands", "memory", ""},
+                                {"clock", "files", "frames", "settings", "charts", "records", "live", "commands", "memory", ""},
                                 QStringLiteral("meter/")}),
     [](const auto& info) { return std::string(info.param.name); });
 

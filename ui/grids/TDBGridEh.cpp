@@ -202,7 +202,7 @@ int TDBGridEh::DateTimeWidth() const {
     int widest = 0;
     for (int month = 1; month <= 12; ++month)
         for (int hour : {11, 23}) {
-            option.text = LocaleFormats::DateTimeText(QDate(2028, month, 28), QTime(hour, 58, 58));
+            option.text = LocaleFormats::DateTimeText({QDate(2028, month, 28), QTime(hour, 58, 58)});
             widest = std::max(
                 widest, style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width());
         }

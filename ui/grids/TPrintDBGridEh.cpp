@@ -16,11 +16,11 @@ TPrintDBGridEh::TPrintDBGridEh(QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("PrintDBGridEh1"));
 }
 
-QString TPrintDBGridEh::Expand(const QString& text, const QDateTime& when, int page) {
+QString TPrintDBGridEh::Expand(const QString& text, const DateAndTime& when, int page) {
     const QLocale l;
     QString s = text;
-    s.replace(QLatin1String("&[date]"), l.toString(when.date(), LocaleFormats::ShortDateFormat()));
-    s.replace(QLatin1String("&[time]"), l.toString(when.time(), LocaleFormats::LongTimeFormat()));
+    s.replace(QLatin1String("&[date]"), l.toString(when.Date, LocaleFormats::ShortDateFormat()));
+    s.replace(QLatin1String("&[time]"), l.toString(when.Time, LocaleFormats::LongTimeFormat()));
     s.replace(QLatin1String("&[Page]"), QString::number(page));
     return s;
 }
@@ -48,7 +48,7 @@ TPrintDBGridEh::Snapshot TPrintDBGridEh::Snap() const {
     return s;
 }
 
-int TPrintDBGridEh::PrintTo(QPrinter& printer, const Snapshot& s, const QDateTime& when) const {
+int TPrintDBGridEh::PrintTo(QPrinter& printer, const Snapshot& s, const DateAndTime& when) const {
     printer.setPageMargins(QMarginsF(10, TopMarginMM, 10, BottomMarginMM), QPageLayout::Millimeter);
     QPainter p;
     if (!p.begin(&printer))
@@ -132,7 +132,7 @@ QPrintPreviewDialog* TPrintDBGridEh::Preview(QWidget* parent) {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setModal(false);
     const Snapshot snapshot = Snap();
-    const QDateTime when = QDateTime::currentDateTime();
+    const DateAndTime when = DateAndTime::Now();
     QPointer<TPrintDBGridEh> self(this);
     connect(dialog, &QPrintPreviewDialog::paintRequested, dialog, [self, snapshot, when](QPrinter* printer) {
         if (self)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDateTime>
+#include "meter/clock/DateAndTime.h"
+
 #include <QObject>
 #include <QStringList>
 #include <vector>
@@ -34,11 +35,11 @@ public:
 
     Snapshot Snap() const;
     // Renders the snapshot into the printer, printed at `when`; returns the number of pages.
-    int PrintTo(QPrinter& printer, const Snapshot& snapshot, const QDateTime& when) const;
+    int PrintTo(QPrinter& printer, const Snapshot& snapshot, const DateAndTime& when) const;
     // Renders the grid's rows as they are now into a preview window that is not modal and frees
     // itself when closed.
     QPrintPreviewDialog* Preview(QWidget* parent);
 
     // Puts the date, time and page number in place of "&[date]", "&[time]" and "&[Page]".
-    static QString Expand(const QString& text, const QDateTime& when, int page);
+    static QString Expand(const QString& text, const DateAndTime& when, int page);
 };

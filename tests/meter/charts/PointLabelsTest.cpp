@@ -5,12 +5,12 @@
 
 namespace {
 
-const QDateTime kStamp(QDate(2015, 1, 27), QTime(14, 5, 9));
+const DateAndTime kStamp{QDate(2015, 1, 27), QTime(14, 5, 9)};
 
 struct RecordLabelCase {
     PointLabelLayout layout;
     int decimals;
-    QDateTime stamp;
+    DateAndTime stamp;
     QLocale::Language language;
     QLocale::Territory territory;
     const char* expected;
@@ -31,10 +31,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RecordLabelCase{PointLabelLayout::TimeFirst, 3, kStamp, QLocale::English,
                                       QLocale::UnitedStates, "14:05:09\r\n15/01/27"},
                       RecordLabelCase{PointLabelLayout::DecimalsPrefixed, 0,
-                                      QDateTime(QDate(2009, 3, 4), QTime(1, 2, 3)), QLocale::German,
+                                      {QDate(2009, 3, 4), QTime(1, 2, 3)}, QLocale::German,
                                       QLocale::Germany, "0001:02:03\r\n09.03.04"},
                       RecordLabelCase{PointLabelLayout::DecimalsPrefixed, 4,
-                                      QDateTime(QDate(2024, 12, 31), QTime(23, 59, 58)), QLocale::Finnish,
+                                      {QDate(2024, 12, 31), QTime(23, 59, 58)}, QLocale::Finnish,
                                       QLocale::Finland, "0423.59.58\r\n24.12.31"},
                       // Arabic dates hold right-to-left marks around their slashes: the slash is
                       // the separator, not the invisible mark.
@@ -128,10 +128,18 @@ TEST(ImportedLabel, QV560CCarriesTheRecordedLayoutSoTheCursorReadsIt) {
               QStringLiteral("index:1 DateTime: 2015/01/27 14:05:09  MainValue: 1.234"));
 }
 
-TEST(ImportedLabel, QV560AAndBCarryTheirRecordedLayoutToo) {
-    EXPECT_EQ(
-        ImportedPointLabel(AB, QStringLiteral("1.234"), kStamp, QLocale(QLocale::Finnish, QLocale::Finland)),
-        QStringLiteral("14.05.09\r\n15.01.27"));
+// QV560A and QV560B: the time with the locale's separator, then the date as "yyyy-mm-dd" whatever
+// the locale, which their cursor shows as it stands.
+TEST(ImportedLabel, QV560AAndBCarryTheDateWithFourDigitsAndHyphens) {
+    const QLocale finnish(QLocale::Finnish, QLocale::Finland);
+    const QString label = ImportedPointLabel(AB, QStringLiteral("1,234"), kStamp, finnish);
+    EXPECT_EQ(label, QStringLiteral("14.05.09\r\n2015-01-27"));
+    EXPECT_EQ(*CursorLabelText(AB, label, 1.234, 4, finnish),
+              QStringLiteral("index:5 DateTime:  2015-01-27 14.05.09  MainValue: 1,2340"));
+    EXPECT_EQ(AxisLabelLines(AB, label),
+              (QStringList{QStringLiteral("14.05.09"), QStringLiteral("2015-01-27")}));
+    EXPECT_EQ(ImportedPointLabel(AB, 3, {QDate(987, 3, 4), QTime(1, 2, 3)}, u'/', u':'),
+              QStringLiteral("01:02:03\r\n0987-03-04"));
 }
 
 TEST(DecimalsOfValueText, CountsDigitsAfterTheLocaleSeparator) {

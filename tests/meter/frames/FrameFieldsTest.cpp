@@ -1,6 +1,7 @@
 #include "meter/frames/FrameFields.h"
 #include "meter/frames/MeterFrame.h"
 #include "meter/live/ReadingState.h"
+#include "tests/common/ZoneAndLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -140,5 +141,50 @@ TEST(FormatFixed, WidthDecimals) {
     EXPECT_EQ(FormatFixed(12.3456, 0, QLocale::c()), "12");
     EXPECT_EQ(FormatFixed(12.3456, 3, QLocale::c()), "12.346");
 }
+
+// The user's locale as the program runs in it: the C library's numbers in that locale too (Qt sets
+// them from the environment at start). A separator of several bytes (U+066B in Pashto and Persian
+// and Arabic) goes in whole, with every decimals count; the digits stay ASCII, as ever.
+struct SeparatorCase {
+    const char* cName; // the C library's locale
+    const char* qtName;
+    const char* separator; // UTF-8
+};
+class MultiByteSeparator : public ::testing::TestWithParam<SeparatorCase> {};
+TEST_P(MultiByteSeparator, EveryDecimalsCountKeepsItsDigitsAndTheWholeSeparator) {
+    const SeparatorCase& c = GetParam();
+    ScopedUserLocale user(c.cName, QLocale(QString::fromLatin1(c.qtName)));
+    ASSERT_TRUE(user.Ok()) << c.cName << " is missing (Debian: locales-all)";
+    const QString sep = QString::fromUtf8(c.separator);
+    ASSERT_EQ(QLocale().decimalPoint(), sep);
+    const struct {
+        double value;
+        const char* texts[5]; // DotToFormat(0) .. DotToFormat(4), with "." for the separator
+    } values[] = {{5.011, {"5.011", "5.0", "5.01", "5.011", "5.0110"}},
+                  {-1.2345, {"-1.2345", "-1.2", "-1.23", "-1.235", "-1.2345"}},
+                  {2.675, {"2.675", "2.7", "2.68", "2.675", "2.6750"}},
+                  {1234.5678, {"1234.5678", "1234.6", "1234.57", "1234.568", "1234.5678"}},
+                  {0.0001, {"0.0001", "0.0", "0.00", "0.000", "0.0001"}},
+                  {12, {"12", "12.0", "12.00", "12.000", "12.0000"}}};
+    for (const auto& v : values) {
+        for (int decimals = 0; decimals <= 4; ++decimals) {
+            const QString text = FormatValue(v.value, DotToFormat(decimals));
+            EXPECT_EQ(text, QString::fromLatin1(v.texts[decimals]).replace(u'.', sep))
+                << v.value << " with " << decimals << " decimals";
+            EXPECT_FALSE(text.contains(QChar::ReplacementCharacter));
+        }
+    }
+    EXPECT_EQ(FormatValue(1.23456, QStringLiteral("0.00")), QStringLiteral("1") + sep + "23") << "the gauge title";
+    const char* widths[] = {"0", "0.3", "0.26", "0.255", "0.2550", "0.25500", "0.255000"};
+    for (int decimals = 0; decimals <= 6; ++decimals)
+        EXPECT_EQ(FormatFixed(0.255, decimals), QString::fromLatin1(widths[decimals]).replace(u'.', sep))
+            << "pulse width, " << decimals << " decimals";
+}
+INSTANTIATE_TEST_SUITE_P(Locales, MultiByteSeparator,
+                         ::testing::Values(SeparatorCase{"ps_AF.UTF-8", "ps_AF", "\u066B"},
+                                           SeparatorCase{"fa_IR", "fa_IR", "\u066B"},
+                                           SeparatorCase{"ar_EG.UTF-8", "ar_EG", "\u066B"},
+                                           SeparatorCase{"de_DE.UTF-8", "de_DE", ","}),
+                         [](const auto& info) { return std::string(info.param.qtName); });
 
 } // namespace

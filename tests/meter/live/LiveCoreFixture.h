@@ -8,6 +8,7 @@
 #include "meter/records/RecordTable.h"
 #include "meter/settings/TPubShareInfo.h"
 #include "models/ModelProfile.h"
+#include "tests/common/ZoneAndLocale.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -127,7 +128,7 @@ public:
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         core.PubShareInfo = std::make_unique<TPubShareInfo>(QStringLiteral("help.pdf"), dir.path());
         core.PubShareInfo->OnWriteError = [](const QString&) {};
-        core.Recorder().Now = [this] { return Start.addSecs(ticks++); };
+        core.Recorder().Now = [this] { return DateAndTime{Start.Date, Start.Time.addSecs(ticks++)}; };
     }
     ~LiveCore() { QLocale::setDefault(QLocale::c()); }
 
@@ -159,7 +160,7 @@ public:
     int Points() { return core.cht2().Series().Count(); }
     const LcdControlState& Lcd(LcdControl c) { return core.LcdPanel()[c]; }
 
-    const QDateTime Start{QDate(2015, 1, 27), QTime(14, 5, 9)};
+    const DateAndTime Start{QDate(2015, 1, 27), QTime(14, 5, 9)};
     int ticks = 0;
     QTemporaryDir dir; // before the core: the settings are written into it when the core ends
     TDMFrm dm;

@@ -124,7 +124,8 @@ TEST_P(LiveRecordEveryModel, DateAndTimeTakenOncePerRowForRowAndLabel) {
     m.Feed(Reading{});
     m.Feed(Reading{}.Value(2.0f));
     EXPECT_EQ(m.ticks, 2) << "one clock reading per recorded row";
-    EXPECT_EQ(m.Main().DateTimeAt(1, m.Main().FieldIndex("DateTime")), m.Start.addSecs(1));
+    EXPECT_EQ(m.Main().DateTimeAt(1, m.Main().FieldIndex("DateTime")),
+              (DateAndTime{m.Start.Date, m.Start.Time.addSecs(1)}));
     EXPECT_TRUE(m.core.cht2().Series().Point(1).Label.contains("14:05:10"));
 }
 

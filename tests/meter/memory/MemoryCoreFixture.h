@@ -3,6 +3,7 @@
 // Recalled-record and reply frames as the meter sends them, and a core whose link records every
 // write call: the frames of the meter's memory in, the requests out.
 
+#include "tests/common/ZoneAndLocale.h"
 #include "tests/meter/live/LiveCoreFixture.h"
 
 #include <vector>
@@ -60,7 +61,7 @@ public:
         return all;
     }
 
-    QDateTime PcNow{QDate(2024, 6, 1), QTime(10, 20, 30)};
+    DateAndTime PcNow{QDate(2024, 6, 1), QTime(10, 20, 30)};
     std::vector<Bytes> writes;
     QStringList messages;
     int gridPageShown = 0;

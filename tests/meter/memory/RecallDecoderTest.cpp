@@ -30,7 +30,7 @@ protected:
 TEST_P(RecallEveryModel, RowPointAndLabelWithTheModelsTimeAndRemark) {
     m.FeedRecall(kExampleDate, Reading().Value(1.234f, 0x30));
     ASSERT_EQ(m.Rows(), 1);
-    const QDateTime when = RecordTime() ? QDateTime(QDate(2015, 1, 27), QTime(7, 51, 30)) : m.PcNow;
+    const DateAndTime when = RecordTime() ? DateAndTime{QDate(2015, 1, 27), QTime(7, 51, 30)} : m.PcNow;
     EXPECT_EQ(m.Main().DateTimeAt(0, m.Main().FieldIndex("DateTime")), when);
     EXPECT_EQ(m.Cell(0, "No"), "1");
     EXPECT_EQ(m.Cell(0, "mainValue"), "1.234");
@@ -216,7 +216,41 @@ TEST(RecallDate, ASecondOf32OrMoreIsAnUnsignedField) {
     m.FeedRecall(Packed(2015, 1, 27, 7, 51, 45), Reading());
     ASSERT_EQ(m.Rows(), 1);
     EXPECT_EQ(m.Main().DateTimeAt(0, m.Main().FieldIndex("DateTime")),
-              QDateTime(QDate(2015, 1, 27), QTime(7, 51, 45)));
+              (DateAndTime{QDate(2015, 1, 27), QTime(7, 51, 45)}));
+}
+
+// The meter's clock knows no time zone. On the days Berlin changes to and from summer time, every
+// record keeps the date and time the meter gave it: in the row, its text and its chart label, also
+// in the hour the PC's zone skips and in the one it passes twice.
+TEST(RecallDate, TheDaylightSavingChangeDaysLoseNoRecordInAZoneThatHasThem) {
+    ScopedTimeZone berlin("Europe/Berlin");
+    MemoryCore m(MeterModel::C);
+    const DateAndTime stamps[] = {{QDate(2024, 3, 31), QTime(1, 59, 59)},
+                                  {QDate(2024, 3, 31), QTime(2, 0, 0)},
+                                  {QDate(2024, 3, 31), QTime(2, 30, 0)},
+                                  {QDate(2024, 3, 31), QTime(2, 59, 59)},
+                                  {QDate(2024, 3, 31), QTime(3, 0, 0)},
+                                  {QDate(2024, 10, 27), QTime(1, 59, 59)},
+                                  {QDate(2024, 10, 27), QTime(2, 30, 0)},
+                                  {QDate(2024, 10, 27), QTime(2, 30, 0)}, // twice, as the clock reads
+                                  {QDate(2024, 10, 27), QTime(3, 0, 0)}};
+    for (const DateAndTime& s : stamps)
+        m.FeedRecall(Packed(s.Date.year(), s.Date.month(), s.Date.day(), s.Time.hour(), s.Time.minute(),
+                            s.Time.second()),
+                     Reading().Value(1.0f));
+    ASSERT_EQ(m.Rows(), int(std::size(stamps)));
+    ASSERT_EQ(m.Points(), int(std::size(stamps)));
+    for (int row = 0; row < m.Rows(); ++row) {
+        const DateAndTime& s = stamps[row];
+        EXPECT_EQ(m.Main().DateTimeAt(row, m.Main().FieldIndex("DateTime")), s) << "row " << row;
+        EXPECT_EQ(m.Cell(row, "DateTime"), QLocale().toString(s.Date, QStringLiteral("M/d/yyyy")) + u' ' +
+                                               QLocale().toString(s.Time, QStringLiteral("h:mm:ss AP")))
+            << "row " << row;
+        EXPECT_EQ(m.core.cht2().Series().Point(row).Label,
+                  QStringLiteral("03") + s.Time.toString(u"HH:mm:ss") + QStringLiteral("\r\n") +
+                      s.Date.toString(u"yy/MM/dd"))
+            << "row " << row;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "meter/records/RecordTable.h"
 #include "meter/records/TDMFrm.h"
 #include "meter/records/TableTextFile.h"
+#include "tests/common/ZoneAndLocale.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -43,7 +44,7 @@ TEST_P(LocaleRoundTrip, SavedTablesImportToTheSameRows) {
             ++no;
             t.Append();
             t.FieldByName("No").SetAsInteger(no);
-            t.SetDateAndTime(t.FieldIndex("DateTime"), d, time);
+            t.SetDateTime(t.FieldIndex("DateTime"), {d, time});
             t.FieldByName("RangMin").SetAsInteger(-6);
             t.FieldByName("RangMax").SetAsInteger(6);
             t.FieldByName("mainValue")
@@ -59,7 +60,7 @@ TEST_P(LocaleRoundTrip, SavedTablesImportToTheSameRows) {
             t.Post();
             p.Append();
             p.FieldByName("No").SetAsInteger(no);
-            p.SetDateAndTime(p.FieldIndex("DateTime"), d, time);
+            p.SetDateTime(p.FieldIndex("DateTime"), {d, time});
             p.FieldByName("Freq").SetAsString(FrameFields::FormatFixed(1000, 1, l));
             p.FieldByName("Duty").SetAsString(FrameFields::FormatFixed(no * 6.25, 2, l));
             p.FieldByName("Width").SetAsString(FrameFields::FormatFixed(0.255, 3, l));
@@ -106,7 +107,7 @@ class LongTimeFormat : public ::testing::TestWithParam<TimeFormatCase> {};
 TEST_P(LongTimeFormat, HasNoTimeZoneAndNoEmptyBrackets) {
     DefaultLocale locale{QLocale(QString::fromLatin1(GetParam().locale))};
     EXPECT_EQ(LocaleFormats::LongTimeFormat(), QString::fromUtf8(GetParam().format));
-    const QString text = LocaleFormats::DateTimeText(QDate(2015, 1, 27), QTime(14, 5, 9));
+    const QString text = LocaleFormats::DateTimeText({QDate(2015, 1, 27), QTime(14, 5, 9)});
     EXPECT_FALSE(text.endsWith(u')') || text.endsWith(u']') || text.endsWith(u' ')) << qPrintable(text);
 }
 
@@ -246,18 +247,12 @@ TEST(LocaleDatesBeforeYearOne, AreNoDateInTheLocalesThatWouldReadThem) {
         for (const QString& text :
              {QStringLiteral("27.01.-2015 14:05:29"), QStringLiteral("27.01.-6889"),
               QLocale().toString(before, LocaleFormats::ShortDateFormat()) + QStringLiteral(" 14:05:29")}) {
-            QDate date;
-            QTime time;
-            EXPECT_FALSE(LocaleFormats::ParseDateAndTime(text, &date, &time))
-                << name << " " << text.toStdString();
-            EXPECT_FALSE(LocaleFormats::ParseDateTime(text).isValid()) << name << " " << text.toStdString();
+            EXPECT_FALSE(LocaleFormats::ParseDateTime(text).IsValid()) << name << " " << text.toStdString();
         }
-        QDate date;
-        QTime time;
-        const QString year1 = LocaleFormats::DateTimeText(QDate(1, 1, 27), QTime(14, 5, 29));
-        ASSERT_TRUE(LocaleFormats::ParseDateAndTime(year1, &date, &time))
-            << name << " " << year1.toStdString();
-        EXPECT_EQ(date, QDate(1, 1, 27)) << name;
+        const QString year1 = LocaleFormats::DateTimeText({QDate(1, 1, 27), QTime(14, 5, 29)});
+        const DateAndTime read = LocaleFormats::ParseDateTime(year1);
+        ASSERT_TRUE(read.IsValid()) << name << " " << year1.toStdString();
+        EXPECT_EQ(read.Date, QDate(1, 1, 27)) << name;
     }
 }
 
@@ -281,12 +276,11 @@ TEST_P(LocaleDates, ADateAndTimeWrittenReadsBack) {
                  {QDate(2015, 1, 27), QTime(0, 0, 0)},
                  {QDate(2001, 10, 3), QTime(0, 0, 1)}};
     for (const auto& c : cases) {
-        const QString text = LocaleFormats::DateTimeText(c.date, c.time);
-        QDate date;
-        QTime time;
-        ASSERT_TRUE(LocaleFormats::ParseDateAndTime(text, &date, &time)) << text.toStdString();
-        EXPECT_EQ(date, c.date) << text.toStdString();
-        EXPECT_EQ(time, c.time) << text.toStdString();
+        const QString text = LocaleFormats::DateTimeText({c.date, c.time});
+        const DateAndTime read = LocaleFormats::ParseDateTime(text);
+        ASSERT_TRUE(read.IsValid()) << text.toStdString();
+        EXPECT_EQ(read.Date, c.date) << text.toStdString();
+        EXPECT_EQ(read.Time, c.time) << text.toStdString();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "meter/records/RecordTableError.h"
 #include "meter/records/TDMFrm.h"
 #include "meter/records/TableTextFile.h"
+#include "tests/common/ZoneAndLocale.h"
 
 #include <QLocale>
 #include <QTemporaryDir>
@@ -26,8 +27,8 @@ protected:
         imp.ShowPage = [this](int page) { pages.push_back(page); };
     }
 
-    static void AddMain(RecordTable& t, int no, QDateTime when, const char* value, const char* aux = nullptr,
-                        const char* remark = nullptr) {
+    static void AddMain(RecordTable& t, int no, const DateAndTime& when, const char* value,
+                        const char* aux = nullptr, const char* remark = nullptr) {
         t.Append();
         t.FieldByName("No").SetAsInteger(no);
         t.FieldByName("DateTime").SetAsDateTime(when);
@@ -61,7 +62,7 @@ protected:
     const ChartSeries& series = chart.Series();
     std::vector<int> pages;
     QTemporaryDir dir;
-    const QDateTime when{QDate(2015, 1, 27), QTime(14, 5, 9)};
+    const DateAndTime when{QDate(2015, 1, 27), QTime(14, 5, 9)};
 };
 
 // Every kind of row the program writes comes back as the same row; the remark becomes "Load".
@@ -70,7 +71,7 @@ TEST_F(RecordImporterTest, EveryKindOfMainRowComesBackTheSame) {
     AddMain(t, 1, when, "1.234");                                   // live reading, no aux
     AddMain(t, 2, when, "-0.5", "21.5");                            // live reading with aux
     AddMain(t, 3, when, "OL", nullptr, "Recall");                   // recalled record
-    AddMain(t, 4, QDateTime(QDate(2015, 1, 28), QTime(0, 0)), "2"); // a time of 00:00:00
+    AddMain(t, 4, {QDate(2015, 1, 28), QTime(0, 0)}, "2");          // a time of 00:00:00
     AddMain(t, 5, when, "3.5", nullptr, "Load");                    // imported before
     TDMFrm& r = RoundTrip(t);
     ASSERT_EQ(r.cds560->RecordCount(), 5);
@@ -213,7 +214,8 @@ TEST_F(TokenImportTest, ModelsWithoutPulseTableTakeSixTokenLinesIntoTheMainTable
     imp.Import({"h", "7 27/01/2015 14:05:09 -6 6 0.5"});
     EXPECT_EQ(ab.cds560->RecordCount(), 1);
     ASSERT_EQ(series.Count(), 1);
-    EXPECT_EQ(series.Point(0).Label, "14:05:09\r\n15/01/27");
+    EXPECT_EQ(series.Point(0).Label, "14:05:09\r\n2015-01-27")
+        << "an imported point: four-digit year, hyphens";
 }
 
 TEST_F(TokenImportTest, AValueAboveSixMakesTheLeftAxisAutomatic) {

@@ -1,6 +1,7 @@
 #include "meter/records/RecordTable.h"
 #include "meter/records/RecordTableError.h"
 #include "meter/records/TDMFrm.h"
+#include "tests/common/ZoneAndLocale.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -52,7 +53,7 @@ TEST_F(RecordTableTest, EmptyValuesReadAsEmptyTextZeroOrNoValue) {
     EXPECT_EQ(t.FieldByName("No").AsInteger(), 0);
     EXPECT_EQ(t.FieldByName("No").AsString(), "");
     EXPECT_EQ(t.FieldByName("auxValue").AsString(), "");
-    EXPECT_FALSE(t.FieldByName("DateTime").AsDateTime().isValid());
+    EXPECT_FALSE(t.FieldByName("DateTime").AsDateTime().IsValid());
     EXPECT_THROW(t.FieldByName("mainValue").AsFloat(), RecordTableError) << "no main value, no number";
     t.FieldByName("auxValue").SetAsString("x");
     t.FieldByName("auxValue").SetAsString("");
@@ -105,12 +106,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, RecordTableConversion,
 
 TEST_F(RecordTableTest, DateTimeKeepsMillisecondsAndReadsLocaleText) {
     t.Append();
-    const QDateTime when(QDate(2015, 1, 27), QTime(7, 51, 3, 250));
+    const DateAndTime when{QDate(2015, 1, 27), QTime(7, 51, 3, 250)};
     t.FieldByName("DateTime").SetAsDateTime(when);
     EXPECT_EQ(t.FieldByName("DateTime").AsDateTime(), when);
     EXPECT_EQ(t.FieldByName("DateTime").AsString(), "1/27/2015 7:51:03 AM");
     t.FieldByName("DateTime").SetAsString("1/27/2015 7:51:04 PM");
-    EXPECT_EQ(t.FieldByName("DateTime").AsDateTime(), QDateTime(QDate(2015, 1, 27), QTime(19, 51, 4)));
+    EXPECT_EQ(t.FieldByName("DateTime").AsDateTime(), (DateAndTime{QDate(2015, 1, 27), QTime(19, 51, 4)}));
 }
 
 TEST_F(RecordTableTest, WalkVisitsEveryRowInOrderAndRunsTheAfterScrollHook) {

@@ -65,13 +65,13 @@ TEST_F(TableTextFileTest, RowsAreTabSeparatedWithLocaleDatesAndZeroForEmptyInteg
     RecordTable& t = *dm.cds560;
     t.Append();
     t.FieldByName("No").SetAsInteger(1);
-    t.FieldByName("DateTime").SetAsDateTime(QDateTime(QDate(2015, 1, 27), QTime(7, 51, 3, 250)));
+    t.FieldByName("DateTime").SetAsDateTime({QDate(2015, 1, 27), QTime(7, 51, 3, 250)});
     t.FieldByName("RangMin").SetAsInteger(-6);
     t.FieldByName("RangMax").SetAsInteger(6);
     t.FieldByName("mainValue").SetAsString(" 1.234 ");
     t.FieldByName("mainUnit").SetAsString(QString::fromUtf8("MΩ"));
     t.Append();
-    t.FieldByName("DateTime").SetAsDateTime(QDateTime(QDate(2015, 1, 28), QTime(0, 0, 0, 500)));
+    t.FieldByName("DateTime").SetAsDateTime({QDate(2015, 1, 28), QTime(0, 0, 0, 500)});
     const QByteArray text = SaveAndRead(t);
     const QList<QByteArray> lines = text.split('\n');
     ASSERT_EQ(lines.size(), 4); // three lines and the empty rest after the last CR LF

@@ -1,6 +1,7 @@
 #include "meter/records/RecordTable.h"
 #include "meter/records/TDMFrm.h"
 #include "meter/records/XmlDataPacket.h"
+#include "tests/common/ZoneAndLocale.h"
 
 #include <QLocale>
 #include <QTemporaryDir>
@@ -53,15 +54,15 @@ ParsedPacket Parse(const QByteArray& bytes) {
 
 // The date-time form read back the way the packet's own engine reads it: yyyymmdd, then after "T"
 // hours at T+1, minutes at T+4 and the milliseconds of the minute at T+7 (five digits).
-QDateTime ReadPacketDateTime(const QString& v) {
+DateAndTime ReadPacketDateTime(const QString& v) {
     const QDate d(v.mid(0, 4).toInt(), v.mid(4, 2).toInt(), v.mid(6, 2).toInt());
     if (v.size() == 8)
-        return QDateTime(d, QTime(0, 0));
+        return {d, QTime(0, 0)};
     EXPECT_EQ(v.at(8), 'T');
     EXPECT_EQ(v.at(11), ':');
     EXPECT_EQ(v.at(14), ':');
     const int ms = v.mid(15).toInt();
-    return QDateTime(d, QTime(v.mid(9, 2).toInt(), v.mid(12, 2).toInt(), ms / 1000, ms % 1000));
+    return {d, QTime(v.mid(9, 2).toInt(), v.mid(12, 2).toInt(), ms / 1000, ms % 1000)};
 }
 
 class XmlDataPacketTest : public ::testing::Test {
@@ -76,11 +77,11 @@ TEST_F(XmlDataPacketTest, ReferenceExampleIsWrittenByteForByte) {
     t.Open();
     t.Append();
     t.FieldByName("No").SetAsInteger(1);
-    t.FieldByName("DateTime").SetAsDateTime(QDateTime(QDate(2015, 1, 27), QTime(7, 51, 3, 250)));
+    t.FieldByName("DateTime").SetAsDateTime({QDate(2015, 1, 27), QTime(7, 51, 3, 250)});
     t.FieldByName("mainValue").SetAsString("0.123");
     t.Append();
     t.FieldByName("No").SetAsInteger(2);
-    t.FieldByName("DateTime").SetAsDateTime(QDateTime(QDate(2015, 1, 27), QTime(7, 51, 4)));
+    t.FieldByName("DateTime").SetAsDateTime({QDate(2015, 1, 27), QTime(7, 51, 4)});
     t.Post();
     EXPECT_EQ(XmlDataPacket::Build(t),
               QByteArray("<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
@@ -115,9 +116,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, XmlEscape,
                                            EscapeCase{"°C", "&#176;C"}, EscapeCase{"MΩ", "M&#937;"}));
 
 TEST_F(XmlDataPacketTest, DateTimeAtMidnightIsTheDateAlone) {
-    EXPECT_EQ(XmlDataPacket::DateTimeValue(QDateTime(QDate(2015, 1, 27), QTime(0, 0))), "20150127");
-    EXPECT_EQ(XmlDataPacket::DateTimeValue(QDateTime(QDate(2015, 1, 27), QTime(0, 0, 0, 1))), "20150127T00:00:00001");
-    EXPECT_EQ(XmlDataPacket::DateTimeValue(QDateTime(QDate(999, 12, 31), QTime(23, 59, 59, 999))),
+    EXPECT_EQ(XmlDataPacket::DateTimeValue({QDate(2015, 1, 27), QTime(0, 0)}), "20150127");
+    EXPECT_EQ(XmlDataPacket::DateTimeValue({QDate(2015, 1, 27), QTime(0, 0, 0, 1)}), "20150127T00:00:00001");
+    EXPECT_EQ(XmlDataPacket::DateTimeValue({QDate(999, 12, 31), QTime(23, 59, 59, 999)}),
               "09991231T23:59:59999");
 }
 
@@ -127,8 +128,9 @@ TEST_F(XmlDataPacketTest, AnIndependentReaderGetsEveryFieldAndRowBack) {
     for (int i = 0; i < 30; ++i) {
         t.Append();
         t.FieldByName("No").SetAsInteger(i + 1);
+        const qint64 ms = qint64(i) * 3723456 * (i % 3 != 0);
         t.FieldByName("DateTime").SetAsDateTime(
-            QDateTime(QDate(2015, 1, 27), QTime(0, 0)).addMSecs(qint64(i) * 3723456 * (i % 3 != 0)));
+            {QDate(2015, 1, 27).addDays(ms / 86400000), QTime::fromMSecsSinceStartOfDay(int(ms % 86400000))});
         t.FieldByName("RangMin").SetAsInteger(-6 * i);
         if (i % 4 != 1)
             t.FieldByName("RangMax").SetAsInteger(6 * i);

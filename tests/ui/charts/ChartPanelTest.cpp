@@ -40,12 +40,13 @@ namespace {
 // axis widened, page 1000 selected.
 void Record(ChartPanel& charts, int n, MeterModel model = MeterModel::C) {
     const PointLabelLayout layout = PointLabelLayoutFor(model);
-    QDateTime stamp(QDate(2015, 1, 27), QTime(14, 5, 9));
+    const QDate day(2015, 1, 27);
+    const QTime stamp(14, 5, 9);
     for (int i = 0; i < n; ++i) {
         RecordChart& chart = charts.Record();
         const int no = chart.Series().Count() + 1;
         const double y = 3.2 * std::sin(no / 25.0) + 0.4 * std::sin(no / 3.0);
-        chart.AddPoint(no, y, RecordPointLabel(layout, 3, stamp.addSecs(no), QLocale::c()));
+        chart.AddPoint(no, y, RecordPointLabel(layout, 3, {day, stamp.addSecs(no)}, QLocale::c()));
         chart.WidenLeftAxis(y);
         chart.SelectPage(1000);
     }
@@ -102,7 +103,7 @@ TEST(ChartPanelModels, QV560ACursorShowsFourDecimalsAndTheTwoDigitYear) {
     ChartPanel& charts = program.MainFrm().Charts();
     charts.Record().AddPoint(
         1, 0.5,
-        RecordPointLabel(PointLabelLayout::TimeFirst, 3, QDateTime(QDate(2014, 12, 31), QTime(10, 20, 30))));
+        RecordPointLabel(PointLabelLayout::TimeFirst, 3, {QDate(2014, 12, 31), QTime(10, 20, 30)}));
     charts.ChartTool1SnapChange(charts.cht2, 0, 0, 1, 0.5, &charts.Record().Series(), 0);
     EXPECT_EQ(charts.lbl1->text(), "index:1 DateTime:  14/12/31 10:20:30  MainValue: 0.5000");
 }
@@ -350,10 +351,12 @@ TEST_P(ChartAxisLabels, NoTwoLabelsOfARowOverlap) {
     window.show();
     ChartPanel& charts = window.Charts();
     const PointLabelLayout layout = PointLabelLayoutFor(c.model);
-    const QDateTime stamp(QDate(2015, 1, 27), QTime(14, 5, 9));
-    for (double x : c.xs)
+    const QDateTime stamp(QDate(2015, 1, 27), QTime(14, 5, 9), Qt::UTC);
+    for (double x : c.xs) {
+        const QDateTime at = stamp.addSecs(qint64(x));
         charts.Record().AddPoint(x, std::sin(x / 7),
-                                 RecordPointLabel(layout, 3, stamp.addSecs(qint64(x)), QLocale::c()));
+                                 RecordPointLabel(layout, 3, DateAndTime{at.date(), at.time()}, QLocale::c()));
+    }
     charts.Record().SetLeftAxisAutomatic();
     charts.Record().SelectPage(1000);
     charts.cht2->Refresh();
@@ -412,7 +415,7 @@ TEST(ChartAxisLabelsOfAnImport, ATableWhoseNoJumpsIsLabelledLegibly) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     QString text = "No\tDateTime\tRangMin\tRangMax\tmainValue\tmainUnit\tauxValue\tauxUnit\tremark\r\n";
     for (int no : Joined(NoRun(1, 20), NoRun(500, 520))) {
-        const QString when = LocaleFormats::DateTimeText(QDate(2015, 1, 27), QTime(7, 0, 0).addSecs(no));
+        const QString when = LocaleFormats::DateTimeText({QDate(2015, 1, 27), QTime(7, 0, 0).addSecs(no)});
         text += QStringLiteral("%1\t%2\t-6\t6\t%3\tVDC\t0\tHz\t\r\n")
                     .arg(no)
                     .arg(when)

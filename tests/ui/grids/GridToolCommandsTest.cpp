@@ -80,7 +80,7 @@ protected:
     void AddRow(RecordTable& t, int no, const char* value) {
         t.Append();
         t.FieldByName("No").SetAsInteger(no);
-        t.FieldByName("DateTime").SetAsDateTime(QDateTime(QDate(2015, 1, 27), QTime(7, 51, 3)));
+        t.FieldByName("DateTime").SetAsDateTime({QDate(2015, 1, 27), QTime(7, 51, 3)});
         t.FieldByName(t.FieldCount() == 9 ? "mainValue" : "Freq").SetAsString(value);
         t.Post();
     }
@@ -376,7 +376,8 @@ TEST_F(GridToolTest, SaveThenImportGivesTheSameRowsInModelA) {
     ASSERT_EQ(dm->cds560->RecordCount(), 2);
     EXPECT_EQ(dm->cds560->TextAt(1, 4), "OL");
     ASSERT_EQ(cht2->Series().Count(), 1);
-    EXPECT_EQ(cht2->Series().Point(0).Label, "07:51:03\r\n15/01/27") << "no decimals prefix in models A and B";
+    EXPECT_EQ(cht2->Series().Point(0).Label, "07:51:03\r\n2015-01-27")
+        << "models A and B: no decimals prefix, the date with four digits and hyphens";
 }
 
 TEST_F(GridToolTest, PrintViewShowsAPreviewThatIsNotModalAndRestartsTheStream) {
@@ -425,7 +426,7 @@ TEST(GridPrinter, RendersEveryRowIntoPdfPagesWithHeaderAndFooter) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath("grid.pdf"));
     printer.setPageSize(QPageSize(QPageSize::A4));
-    const int pages = p.PrintTo(printer, snap, QDateTime(QDate(2015, 1, 27), QTime(7, 51, 3)));
+    const int pages = p.PrintTo(printer, snap, {QDate(2015, 1, 27), QTime(7, 51, 3)});
     EXPECT_GT(pages, 1);
     QFile f(printer.outputFileName());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -434,9 +435,10 @@ TEST(GridPrinter, RendersEveryRowIntoPdfPagesWithHeaderAndFooter) {
     EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page/") +
                   pdf.count("/Type /Page "),
               pages);
-    EXPECT_EQ(TPrintDBGridEh::Expand("Print DateTime:&[date] &[time] ", QDateTime(QDate(2015, 1, 27), QTime(7, 51, 3)), 2),
-              "Print DateTime:27/01/2015 07:51:03 ");
-    EXPECT_EQ(TPrintDBGridEh::Expand("Page:&[Page] ", QDateTime(), 2), "Page:2 ");
+    EXPECT_EQ(
+        TPrintDBGridEh::Expand("Print DateTime:&[date] &[time] ", {QDate(2015, 1, 27), QTime(7, 51, 3)}, 2),
+        "Print DateTime:27/01/2015 07:51:03 ");
+    EXPECT_EQ(TPrintDBGridEh::Expand("Page:&[Page] ", {}, 2), "Page:2 ");
     QLocale::setDefault(QLocale::c());
 }
 

@@ -58,9 +58,9 @@ TEST_P(RecordGridDateTime, ColumnIsWideEnoughForItsText) {
     for (int month : {1, 5, 9, 12}) {
         dm.cds560->Append();
         dm.cds560->FieldByName("DateTime")
-            .SetAsDateTime(QDateTime(QDate(2015, month, 27), QTime(23, 51, 53)));
+            .SetAsDateTime({QDate(2015, month, 27), QTime(23, 51, 53)});
         dm.cds_2->Append();
-        dm.cds_2->FieldByName("DateTime").SetAsDateTime(QDateTime(QDate(2015, month, 27), QTime(10, 51, 53)));
+        dm.cds_2->FieldByName("DateTime").SetAsDateTime({QDate(2015, month, 27), QTime(10, 51, 53)});
     }
     dm.cds560->Post();
     dm.cds_2->Post();
@@ -195,7 +195,7 @@ TEST_F(SettingsDialogTest, MainWindowPlacesGridsToolRowAndSettings) {
             writes.emplace_back(data, data + count);
             return true;
         };
-        w.Core().Now = [] { return QDateTime(QDate(2015, 1, 27), QTime(7, 51, 30)); };
+        w.Core().Now = [] { return DateAndTime{QDate(2015, 1, 27), QTime(7, 51, 30)}; };
         AnswerDialog(true, true, "30");
         w.findChild<QToolButton*>("btnParameter")->click();
         ASSERT_EQ(writes.size(), 11u) << "the clock frame, one byte per write";

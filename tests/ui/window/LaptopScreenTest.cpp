@@ -147,7 +147,7 @@ TEST_P(PulseGridColumns, EveryTitleAndTheRemarkInSight) {
         for (int no = 1; no <= 200; ++no) {
             table.Append();
             table.FieldByName("No").SetAsInteger(no);
-            table.FieldByName("DateTime").SetAsDateTime(QDateTime(QDate(2024, 12, 28), QTime(23, 58, 58)));
+            table.FieldByName("DateTime").SetAsDateTime({QDate(2024, 12, 28), QTime(23, 58, 58)});
             table.FieldByName("Remark").SetAsString("Load");
         }
         table.Post();

@@ -122,7 +122,7 @@ TEST_P(ModelVariants, ImportPutsSixFieldLinesIntoTheMainTableInAAndB) {
         GTEST_SKIP() << "QV560C sends six-field lines to its pulse-output table";
     QFile f(dir.filePath("pulse.txt"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    const QString when = LocaleFormats::DateTimeText(QDate(2015, 1, 27), QTime(7, 51, 3));
+    const QString when = LocaleFormats::DateTimeText({QDate(2015, 1, 27), QTime(7, 51, 3)});
     f.write(("No\tDateTime\tFreq\tDuty\tWidth\tRemark\r\n1\t" + when + "\t1000\t25\t0.25\t\r\n").toUtf8());
     f.close();
     answer = f.fileName();
@@ -152,6 +152,26 @@ TEST_P(ModelVariants, CursorLabelOfALivePoint) {
         R"(^index:1 DateTime:  \d\d/\d\d/\d\d \d\d:\d\d:\d\d  MainValue: -?\d+\.\d{4}$)");
     const QRegularExpression c(R"(^index:1 DateTime: 20\d\d/\d\d/\d\d \d\d:\d\d:\d\d  MainValue: )");
     EXPECT_TRUE((IsC() ? c : ab).match(label).hasMatch()) << label.toStdString();
+}
+
+// An imported point under the cursor: A and B show its date as its label holds it, four digits
+// and hyphens; C reads its own layout back and adds the century.
+TEST_P(ModelVariants, CursorLabelOfAnImportedPoint) {
+    QFile f(dir.filePath("main.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const QString when = LocaleFormats::DateTimeText({QDate(2015, 1, 27), QTime(7, 51, 3)});
+    f.write(("No\tDateTime\tRangMin\tRangMax\tmainValue\tmainUnit\tauxValue\tauxUnit\tremark\r\n1\t" + when +
+             "\t-6\t6\t1.234\tVDC\t\t\t\r\n")
+                .toUtf8());
+    f.close();
+    answer = f.fileName();
+    Button("spBtnImport")->click();
+    ChartPanel& charts = Window().Charts();
+    const ChartSeries& series = charts.Record().Series();
+    ASSERT_EQ(series.Count(), 1) << messages.join('|').toStdString();
+    charts.ChartTool1SnapChange(charts.cht2, 0, 0, 1, series.Point(0).Y, &series, 0);
+    EXPECT_EQ(charts.lbl1->text(), IsC() ? "index:1 DateTime: 2015/01/27 07:51:03  MainValue: 1.234"
+                                         : "index:1 DateTime:  2015-01-27 07:51:03  MainValue: 1.2340");
 }
 
 INSTANTIATE_TEST_SUITE_P(

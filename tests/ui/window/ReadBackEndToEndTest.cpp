@@ -8,6 +8,7 @@
 #include "meter/settings/TPubShareInfo.h"
 #include "models/ModelProfile.h"
 #include "tests/common/SimLink.h"
+#include "tests/common/ZoneAndLocale.h"
 #include "ui/dialogs/TSetProgressFrm.h"
 #include "ui/ribbon/ReadDeleteTabControls.h"
 #include "ui/ribbon/StateTabLabels.h"
@@ -230,9 +231,9 @@ TEST_P(ReadBackEndToEnd, ReadAllBringsEveryRecordIntoTheGridAndTheChart) {
         EXPECT_EQ(Cell(0, "mainValue"), "1.234");
         EXPECT_EQ(Cell(1, "mainValue"), "OL");
         EXPECT_EQ(Table().DateTimeAt(0, Table().FieldIndex("DateTime")),
-                  QDateTime(QDate(2015, 1, 27), QTime(7, 51, 30)));
+                  (DateAndTime{QDate(2015, 1, 27), QTime(7, 51, 30)}));
         EXPECT_EQ(Table().DateTimeAt(1, Table().FieldIndex("DateTime")),
-                  QDateTime(QDate(2015, 1, 27), QTime(7, 52, 0)));
+                  (DateAndTime{QDate(2015, 1, 27), QTime(7, 52, 0)}));
         for (int row = 0; row < 2; ++row)
             EXPECT_EQ(Cell(row, "remark"), "Recall");
         EXPECT_EQ(window->findChild<QStackedWidget*>("cxPageControl2")->currentIndex(), 0);
@@ -244,7 +245,8 @@ TEST_P(ReadBackEndToEnd, ReadAllBringsEveryRecordIntoTheGridAndTheChart) {
         EXPECT_EQ(Cell(2, "mainValue"), "OL");
         for (int row = 0; row < 3; ++row) {
             EXPECT_EQ(Cell(row, "remark"), "*");
-            const QDateTime when = Table().DateTimeAt(row, Table().FieldIndex("DateTime"));
+            const DateAndTime stamp = Table().DateTimeAt(row, Table().FieldIndex("DateTime"));
+            const QDateTime when(stamp.Date, stamp.Time);
             EXPECT_GE(when, before) << "the PC's time";
             EXPECT_LE(when, QDateTime::currentDateTime());
         }
@@ -354,6 +356,52 @@ TEST_P(ReadBackEndToEnd, ReadOneRecordAndItsChecks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ReadBackEndToEnd, ::testing::ValuesIn(kModels), ModelParamName);
+
+// ---------------------------------------------------------------------------------------------
+// QV560C keeps each record's own date and time. The meter's clock knows no time zone: in a zone
+// with summer time, the records of the hour the PC's clock skips in spring and of the hour it
+// passes twice in autumn arrive like the others.
+
+class ReadBackInASummerTimeZone : public ReadBackEndToEnd {
+protected:
+    ScopedTimeZone berlin{"Europe/Berlin"};
+};
+
+TEST_P(ReadBackInASummerTimeZone, ReadAllKeepsTheRecordsOfTheChangeDays) {
+    const DateAndTime stamps[] = {
+        {QDate(2024, 3, 31), QTime(1, 59, 59)}, {QDate(2024, 3, 31), QTime(2, 30, 0)},
+        {QDate(2024, 3, 31), QTime(3, 0, 0)},   {QDate(2024, 3, 31), QTime(3, 30, 0)},
+        {QDate(2024, 10, 27), QTime(2, 30, 0)}, {QDate(2024, 10, 27), QTime(2, 30, 0)}};
+    std::vector<SimHidUart_Record> records;
+    for (size_t i = 0; i < std::size(stamps); ++i) {
+        const DateAndTime& s = stamps[i];
+        records.push_back(VdcRecord(Packed(s.Date.year(), s.Date.month(), s.Date.day(), s.Time.hour(),
+                                           s.Time.minute(), s.Time.second()),
+                                    float(i + 1)));
+    }
+    ASSERT_EQ(Sim.SetRecords(nullptr, records.data(), uint32_t(records.size())), 0);
+    OpenAndConnect();
+    window->Ribbon().setCurrentIndex(4);
+    ASSERT_TRUE(QueryCount("6"));
+    Controls().btnReadAllData->click();
+    WaitUntil([] { return false; }, 200); // the chart catches up at its own pace
+
+    EXPECT_EQ(messages, QStringList({"Recall data has been completed."}));
+    ASSERT_EQ(Rows(), 6) << "no record is lost";
+    const RecordChart& chart = window->Core().cht2();
+    ASSERT_EQ(chart.Series().Count(), 6);
+    for (int row = 0; row < 6; ++row) {
+        const DateAndTime& s = stamps[row];
+        EXPECT_EQ(Table().DateTimeAt(row, Table().FieldIndex("DateTime")), s) << "row " << row;
+        EXPECT_EQ(Cell(row, "DateTime"), s.Date.toString(u"d MMM yyyy") + u' ' + s.Time.toString(u"HH:mm:ss"))
+            << "row " << row;
+        EXPECT_EQ(Cell(row, "mainValue"), QString::number(row + 1) + ".000");
+        EXPECT_EQ(chart.Series().Point(row).Label,
+                  "03" + s.Time.toString(u"HH:mm:ss") + "\r\n" + s.Date.toString(u"yy/MM/dd"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, ReadBackInASummerTimeZone, ::testing::Values(MeterModel::C), ModelParamName);
 
 // ---------------------------------------------------------------------------------------------
 
