@@ -57,10 +57,7 @@ int64_t SimBridge::ClockBase() const {
 }
 
 uint64_t SimBridge::NowUs() const {
-    if (!FRealTime)
-        return FVirtualUs;
-    return uint64_t(
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - FStart).count());
+    return FRealTime ? WallUs() : FVirtualUs;
 }
 
 bool SimBridge::Faulted(const char* entryPoint, int32_t& status, int32_t& count) {
@@ -415,6 +412,7 @@ HID_UART_STATUS SimBridge::Write(HID_UART_DEVICE device, const uint8_t* data, ui
     Pump(d, now);
     d.Written.insert(d.Written.end(), data, data + taken);
     d.WriteCalls.push_back(taken);
+    d.WriteTimesUs.push_back(WallUs());
     if (Understood(d.Config) && d.Meter)
         d.Meter->Receive(data, taken, now / 1000);
     Pump(d, now);
@@ -562,6 +560,7 @@ void SimBridge::ClearWritten(const char* serial) {
     if (const auto d = Find(serial)) {
         d->Written.clear();
         d->WriteCalls.clear();
+        d->WriteTimesUs.clear();
     }
 }
 
