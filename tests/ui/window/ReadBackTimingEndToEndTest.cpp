@@ -292,16 +292,24 @@ private:
     bool FHad;
 };
 
-// Calendar fields as one ordered number, yyyymmddhhmmss.
-int64_t Stamp(int year, int month, int day, int hour, int minute, int second) {
-    return ((((int64_t(year) * 100 + month) * 100 + day) * 100 + hour) * 100 + minute) * 100 + second;
+// Calendar fields counted as seconds, as if they were UTC: wall-clock times compare as numbers.
+int64_t WallSeconds(int year, int month, int day, int hour, int minute, int second) {
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    return int64_t(timegm(&t));
 }
 
-int64_t LocalStampNow() {
+// The PC's local wall-clock time now.
+int64_t LocalWallSecondsNow() {
     const std::time_t now = std::time(nullptr);
     std::tm t{};
     localtime_r(&now, &t);
-    return Stamp(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+    return WallSeconds(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
 }
 
 // The meter's clock knows no time zone: it is set to the wall-clock time the user sees on the PC.
@@ -323,19 +331,20 @@ TEST_P(ClockSync, TheClockIsSetToThePcsLocalTime) {
         dialog->SpeedButton1->click(); // "Synchronization DateTime"
         dialog->btn1->click();         // Cancel: the clock is set all the same
     });
-    const int64_t before = LocalStampNow();
+    const int64_t before = LocalWallSecondsNow();
     window->findChild<QToolButton*>("btnParameter")->click();
-    const int64_t after = LocalStampNow();
+    const int64_t after = LocalWallSecondsNow();
 
     const std::vector<LoggedFrame> frames = Frames();
     ASSERT_EQ(CodesOf(frames), std::vector<uint8_t>{0x15});
     const std::vector<uint8_t>& f = frames[0].Bytes;
     ASSERT_EQ(f.size(), 11u);
     const uint32_t p = uint32_t(f[5]) | uint32_t(f[6]) << 8 | uint32_t(f[7]) << 16 | uint32_t(f[8]) << 24;
-    const int64_t sent = Stamp(2000 + int(p & 0x3F), int(p >> 6 & 0x0F), int(p >> 10 & 0x1F),
-                               int(p >> 15 & 0x1F), int(p >> 20 & 0x3F), int(p >> 26 & 0x3F));
-    EXPECT_GE(sent, before);
-    EXPECT_LE(sent, after);
+    const int64_t sent = WallSeconds(2000 + int(p & 0x3F), int(p >> 6 & 0x0F), int(p >> 10 & 0x1F),
+                                     int(p >> 15 & 0x1F), int(p >> 20 & 0x3F), int(p >> 26 & 0x3F));
+    // A second either way: the clocks read here and by the program may tick apart.
+    EXPECT_GE(sent, before - 1);
+    EXPECT_LE(sent, after + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, ClockSync, ::testing::Values("Pacific/Auckland", "America/Los_Angeles"),
