@@ -57,10 +57,13 @@ int64_t SimBridge::ClockBase() const {
 }
 
 uint64_t SimBridge::NowUs() const {
-    if (!FRealTime)
-        return FVirtualUs;
+    return FRealTime ? WallUs() : FVirtualUs;
+}
+
+uint64_t SimBridge::WallUs() const {
     return uint64_t(
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - FStart).count());
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - FStart)
+            .count());
 }
 
 std::vector<std::shared_ptr<SimBridge::Device>> SimBridge::Listed(uint16_t vid, uint16_t pid) const {

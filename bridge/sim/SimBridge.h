@@ -56,6 +56,7 @@ public:
     int32_t QueueBytes(const char* serial, const uint8_t* data, uint32_t count);
     uint32_t Written(const char* serial, uint8_t* buffer, uint32_t size);
     uint32_t WriteCalls(const char* serial, uint32_t* counts, uint32_t maxCalls);
+    uint32_t WriteTimes(const char* serial, uint64_t* timesUs, uint32_t maxCalls);
     void ClearWritten(const char* serial);
     uint32_t PendingBytes(const char* serial);
     void AdvanceTime(uint32_t ms);
@@ -97,6 +98,7 @@ private:
         uint64_t LineFreeUs = 0;
         std::vector<uint8_t> Written;
         std::vector<uint32_t> WriteCalls;
+        std::vector<uint64_t> WriteTimesUs; // when each write call came, on WallUs()
     };
     struct Handle {
         std::shared_ptr<Device> Dev;
@@ -135,6 +137,9 @@ private:
     // Counts the call; true when a fault is armed for it (status and count filled).
     bool Faulted(const char* entryPoint, int32_t& status, int32_t& count);
     uint64_t NowUs() const;
+    // Microseconds of the steady clock since the last reset, whatever the time mode: the host's
+    // own waits show in it also while the simulation's time stands still.
+    uint64_t WallUs() const;
     std::vector<std::shared_ptr<Device>> Listed(uint16_t vid, uint16_t pid) const;
     std::shared_ptr<Device> Find(const char* serial) const;
     Handle* FindHandle(HID_UART_DEVICE device);

@@ -3,7 +3,6 @@
 #include "bridge/sim/SimBridge.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -79,6 +78,7 @@ HID_UART_STATUS SimBridge::Write(HID_UART_DEVICE device, const uint8_t* data, ui
             Pump(d, now);
             d.Written.insert(d.Written.end(), data, data + taken);
             d.WriteCalls.push_back(taken);
+            d.WriteTimesUs.push_back(WallUs());
             if (Understood(d.Config) && d.Meter)
                 d.Meter->Receive(data, taken, now / 1000);
             Pump(d, now);
@@ -99,34 +99,6 @@ int32_t SimBridge::QueueBytes(const char* serial, const uint8_t* data, uint32_t 
     Enqueue(*d, std::vector<uint8_t>(data, data + count), NowUs());
     FChanged.notify_all();
     return 0;
-}
-
-uint32_t SimBridge::Written(const char* serial, uint8_t* buffer, uint32_t size) {
-    std::lock_guard lock(FLock);
-    const auto d = Find(serial);
-    if (!d)
-        return 0;
-    if (buffer)
-        std::memcpy(buffer, d->Written.data(), std::min<size_t>(size, d->Written.size()));
-    return uint32_t(d->Written.size());
-}
-
-uint32_t SimBridge::WriteCalls(const char* serial, uint32_t* counts, uint32_t maxCalls) {
-    std::lock_guard lock(FLock);
-    const auto d = Find(serial);
-    if (!d)
-        return 0;
-    if (counts)
-        std::copy_n(d->WriteCalls.begin(), std::min<size_t>(maxCalls, d->WriteCalls.size()), counts);
-    return uint32_t(d->WriteCalls.size());
-}
-
-void SimBridge::ClearWritten(const char* serial) {
-    std::lock_guard lock(FLock);
-    if (const auto d = Find(serial)) {
-        d->Written.clear();
-        d->WriteCalls.clear();
-    }
 }
 
 uint32_t SimBridge::PendingBytes(const char* serial) {

@@ -32,6 +32,11 @@ int32_t SimHidUart_QueueBytes(const char* serial, const uint8_t* data, uint32_t 
 uint32_t SimHidUart_Written(const char* serial, uint8_t* buffer, uint32_t size);
 // The byte count of each write call; copies up to maxCalls counts and returns the number of calls.
 uint32_t SimHidUart_WriteCalls(const char* serial, uint32_t* counts, uint32_t maxCalls);
+// When each write call came: microseconds of the steady clock since the last reset, in either
+// time mode (the host's own waits show in it while virtual time stands still). Entry k belongs to
+// entry k of SimHidUart_WriteCalls; copies up to maxCalls times and returns the number of calls.
+uint32_t SimHidUart_WriteTimes(const char* serial, uint64_t* timesUs, uint32_t maxCalls);
+// Forgets the written bytes, the write calls and their times.
 void SimHidUart_ClearWritten(const char* serial);
 // The next `times` calls (all when times < 0) of the entry point named (e.g. "HidUart_Read") return
 // `status`. count < 0: the call does nothing else (counts out are 0). count >= 0 (read and write

@@ -75,6 +75,9 @@ SIM_EXPORT uint32_t SimHidUart_Written(const char* serial, uint8_t* buffer, uint
 SIM_EXPORT uint32_t SimHidUart_WriteCalls(const char* serial, uint32_t* counts, uint32_t maxCalls) {
     return SimBridge::Instance().WriteCalls(serial, counts, maxCalls);
 }
+SIM_EXPORT uint32_t SimHidUart_WriteTimes(const char* serial, uint64_t* timesUs, uint32_t maxCalls) {
+    return SimBridge::Instance().WriteTimes(serial, timesUs, maxCalls);
+}
 SIM_EXPORT void SimHidUart_ClearWritten(const char* serial) { SimBridge::Instance().ClearWritten(serial); }
 SIM_EXPORT void SimHidUart_SetFault(const char* entryPoint, int32_t status, int32_t times, int32_t count) {
     SimBridge::Instance().SetFault(entryPoint, status, times, count);

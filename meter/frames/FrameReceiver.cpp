@@ -72,7 +72,7 @@ bool FrameReceiver::CutFrame() {
             break;
         if (!Stuck())
             return false; // the frame is not complete yet, or the buffer does not begin with a header
-        SkipToNextHeader();
+        CutToNextHeader(1);
     }
 
     FAnalySL = FReciveSL.mid(0, L + 4);
@@ -100,13 +100,13 @@ bool FrameReceiver::Stuck() const {
     return !FLimit.EmptyWhenFull && FReciveSL.size() > FLimit.MaxItems;
 }
 
-void FrameReceiver::SkipToNextHeader() {
+void FrameReceiver::CutToNextHeader(qsizetype from) {
     // Keep a last "AB": the next block may begin with its "CD".
-    qsizetype next = 1;
+    qsizetype next = from;
     while (next < FReciveSL.size() &&
            !(FReciveSL.at(next) == kAB && (next + 1 == FReciveSL.size() || FReciveSL.at(next + 1) == kCD)))
         ++next;
-    FReciveSL.remove(0, next);
+    FReciveSL.remove(0, qMin(next, FReciveSL.size()));
 }
 
 void FrameReceiver::Dispatch() {
@@ -131,6 +131,10 @@ void FrameReceiver::Dispatch() {
 
 void FrameReceiver::DropFrame() {
     FReciveSL.remove(0, qMin(FAnalySL.size(), FReciveSL.size()));
+    // What follows a bad frame need not begin a frame: a frame left incomplete by a reconnect and
+    // finished by the new stream's first "AB" leaves that frame's "CD" at the head, which the
+    // resynchronisation takes for a header's and would wait behind until the buffer overflows.
+    CutToNextHeader(0);
 }
 
 void FrameReceiver::AnalyseAckFrame() {

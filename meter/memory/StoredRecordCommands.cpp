@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace {
 
@@ -101,6 +102,13 @@ void StoredRecordCommands::btnReadIndexClick() {
 }
 
 void StoredRecordCommands::btnReadAllDataClick() {
+    // Its waits let clicks through: a second Read-ALL (a double click, say) would run inside this
+    // one and read every record twice, or take over its progress, which would be freed under it.
+    if (FReadAllRunning)
+        return;
+    FReadAllRunning = true;
+    const auto done = qScopeGuard([this] { FReadAllRunning = false; });
+
     if (FVariant.ReadAllQueriesCount) {
         if (!F.IsPaused()) {
             Pause();
@@ -123,10 +131,6 @@ void StoredRecordCommands::btnReadAllDataClick() {
     }
     SleepMs(FVariant.ReadAllBlockingWaitMs);
 
-    // A click that reaches us while another Read-ALL shows its progress (its waits process events)
-    // must not take that progress over: it would be freed under the first.
-    if (FSetProgressFrm)
-        return;
     FSetProgressFrm = std::make_unique<ReadAllProgress>(
         FVariant, ReadAllProgress::Parts{F.ReadAllState, [this](int index) { DoReadIndex(index); }, F.Panels,
                                          Seams.ShowWarning});

@@ -70,6 +70,8 @@ public:
 
     // The progress of the Read-ALL that runs now (SetProgressFrm); null outside Read-ALL.
     ReadAllProgress* SetProgressFrm() const { return FSetProgressFrm.get(); }
+    // True from the start of a Read-ALL until it has ended; another one does nothing meanwhile.
+    bool ReadAllRunning() const { return FReadAllRunning; }
 
     const ReadBackVariant& Variant() const { return FVariant; }
 
@@ -83,4 +85,5 @@ private:
     Parts F;
     CommandSender FSender;
     std::unique_ptr<ReadAllProgress> FSetProgressFrm;
+    bool FReadAllRunning = false;
 };

@@ -5,6 +5,7 @@
 
 #include <dlfcn.h>
 
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -109,6 +110,32 @@ TEST_F(SimBridgeTest, FaultsFailChosenCallsWithChosenStatusAndCount) {
     ASSERT_EQ(Bridge.GetUartConfig(device, &baud, &bits, &parity, &stop, &flow), HID_UART_SUCCESS);
     EXPECT_EQ(baud, 9600u);
     EXPECT_EQ(parity, HID_UART_ODD_PARITY);
+    Bridge.Close(device);
+}
+
+TEST_F(SimBridgeTest, EveryWriteCallIsLoggedWithItsWallClockTimeAlsoInVirtualTime) {
+    HID_UART_DEVICE device = nullptr;
+    ASSERT_EQ(Bridge.Open(&device, 0, 0, 0), HID_UART_SUCCESS);
+    const uint8_t frame[] = {0xAB, 0xCD, 0x04, 0x00, 0x11, 0x5A, 0x6F, 0x00};
+    uint32_t n = 0;
+    ASSERT_EQ(Bridge.Write(device, frame, 8, &n), HID_UART_SUCCESS);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30)); // virtual time stands still meanwhile
+    for (uint8_t b : frame)
+        ASSERT_EQ(Bridge.Write(device, &b, 1, &n), HID_UART_SUCCESS);
+
+    uint64_t times[16] = {};
+    uint32_t calls[16] = {};
+    ASSERT_EQ(Bridge.WriteTimes(nullptr, times, 16), 9u);
+    ASSERT_EQ(Bridge.WriteCalls(nullptr, calls, 16), 9u) << "one time per write call";
+    EXPECT_EQ(calls[0], 8u);
+    EXPECT_GE(times[1] - times[0], 30000u) << "the host's wait shows between the two calls";
+    for (int k = 2; k < 9; ++k)
+        EXPECT_GE(times[k], times[k - 1]) << k;
+    EXPECT_EQ(Bridge.WriteTimes(nullptr, nullptr, 0), 9u);
+
+    Bridge.ClearWritten(nullptr);
+    EXPECT_EQ(Bridge.WriteTimes(nullptr, times, 16), 0u);
+    EXPECT_EQ(Bridge.WriteTimes("no such device", times, 16), 0u);
     Bridge.Close(device);
 }
 

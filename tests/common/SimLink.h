@@ -23,6 +23,7 @@ struct SimControls {
     decltype(&SimHidUart_QueueBytes) QueueBytes;
     decltype(&SimHidUart_Written) Written;
     decltype(&SimHidUart_WriteCalls) WriteCalls;
+    decltype(&SimHidUart_WriteTimes) WriteTimes;
     decltype(&SimHidUart_ClearWritten) ClearWritten;
     decltype(&SimHidUart_SetFault) SetFault;
     decltype(&SimHidUart_ClearFaults) ClearFaults;
@@ -65,6 +66,7 @@ private:
         bind(c.QueueBytes, "SimHidUart_QueueBytes");
         bind(c.Written, "SimHidUart_Written");
         bind(c.WriteCalls, "SimHidUart_WriteCalls");
+        bind(c.WriteTimes, "SimHidUart_WriteTimes");
         bind(c.ClearWritten, "SimHidUart_ClearWritten");
         bind(c.SetFault, "SimHidUart_SetFault");
         bind(c.ClearFaults, "SimHidUart_ClearFaults");

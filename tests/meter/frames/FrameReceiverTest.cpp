@@ -365,6 +365,77 @@ TEST_P(StuckReceiveListTest, AFullBufferThatStillHoldsFramesIsNotCut) {
 
 INSTANTIATE_TEST_SUITE_P(ModelsAB, StuckReceiveListTest, ::testing::Values(MeterModel::A, MeterModel::B));
 
+// A frame the previous connection left one or more bytes short is completed by the first bytes of
+// the new stream; its checksum then fails. What the drop leaves must not hold the new stream up:
+// every frame after the one it ate is decoded in the round that brings it, in every model.
+class LeftOverFrameTest : public ::testing::TestWithParam<MeterModel> {
+protected:
+    LeftOverFrameTest() : receiver(ProfileFor(GetParam()).Receive, &panels) {
+        receiver.SetDecoders(&decoders);
+    }
+
+    void Deliver(const QByteArray& block) {
+        receiver.CP21101ReceiveData(reinterpret_cast<const uint8_t*>(block.constData()),
+                                    static_cast<uint32_t>(block.size()));
+        for (int tick = 0; tick < 2; ++tick)
+            receiver.tmr1Timer();
+    }
+
+    StatusPanels panels;
+    ::testing::NiceMock<MockDecoders> decoders;
+    FrameReceiver receiver;
+};
+
+TEST_P(LeftOverFrameTest, TheNewStreamIsReadFromItsSecondFrameWhateverWasMissing) {
+    // A live frame whose payload holds a "CD" that no "AB" precedes.
+    const QByteArray live = MeterFrame::Build(0x02, QByteArray::fromHex("0001020130CD8C3F3000"));
+    ASSERT_FALSE(live.mid(2).contains("\xAB\xCD"));
+    for (int missing = 1; missing <= live.size() - 4; ++missing) {
+        SCOPED_TRACE(missing);
+        receiver.FReciveSL.clear();
+        int decoded = 0;
+        ON_CALL(decoders, AnalyseLiveFrame()).WillByDefault(InvokeWithoutArgs([&] { ++decoded; }));
+        Deliver(live.left(live.size() - missing)); // what the last connection left
+        EXPECT_EQ(decoded, 0);
+        Deliver(live); // the new stream's first frame, which the left-over frame eats into
+        for (int round = 2; round <= 6; ++round) {
+            const int before = decoded;
+            Deliver(live);
+            EXPECT_EQ(decoded, before + 1) << "round " << round;
+        }
+        EXPECT_TRUE(receiver.FReciveSL.isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, LeftOverFrameTest,
+                         ::testing::Values(MeterModel::A, MeterModel::B, MeterModel::C));
+
+// Dropping a frame with a wrong checksum leaves the buffer at the next header, or empty.
+struct AfterDropCase {
+    const char* name;
+    const char* behind; // what follows the bad acknowledgement in the buffer
+    const char* left;   // the buffer after the tick
+};
+
+class AfterDropTest : public FrameReceiverTest, public ::testing::WithParamInterface<AfterDropCase> {};
+
+TEST_P(AfterDropTest, TheBufferBeginsAtTheNextHeader) {
+    panels.SetText(1, "kept");
+    Feed("AB CD 05 00 01 4F 4B A1 00");
+    Feed(GetParam().behind);
+    receiver.tmr1Timer();
+    EXPECT_EQ(receiver.FReciveSL, Items(GetParam().left));
+    EXPECT_EQ(panels.Text(1), "kept") << "nothing is decoded in the tick that drops";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AfterDropTest,
+    ::testing::Values(AfterDropCase{"aHeaderAtOnce", "AB CD 05 00", "AB CD 05 00"},
+                      AfterDropCase{"theRestOfAFrame", "CD 05 00 01 4F 4B A0 00", ""},
+                      AfterDropCase{"theRestThenAHeader", "CD 05 00 AB 12 CD AB CD 05", "AB CD 05"},
+                      AfterDropCase{"aLastAB", "CD 05 00 AB", "AB"}, AfterDropCase{"nothing", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(MeterFrameBuild, MatchesTheAcknowledgementExample) {
     const QByteArray frame = MeterFrame::Build(0x01, QByteArray("OK"));
     EXPECT_EQ(frame.toHex(' ').toUpper(), QByteArray(kAckOk));

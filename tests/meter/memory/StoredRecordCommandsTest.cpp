@@ -257,6 +257,75 @@ TEST_P(StoredRecordsEveryModel, ASecondReadAllDuringTheFirstLeavesItsProgressAlo
     EXPECT_EQ(cmd.SetProgressFrm(), nullptr);
 }
 
+// The command code of the frame whose last byte ends `written` (a run of whole frames), or -1.
+int CodeOfFrameJustEnded(const Bytes& written) {
+    size_t at = 0;
+    int code = -1;
+    while (at + 5 <= written.size()) {
+        const size_t end = at + 4 + size_t(written[at + 2] | written[at + 3] << 8);
+        if (end > written.size())
+            return -1;
+        code = written[at + 4];
+        at = end;
+    }
+    return at == written.size() ? code : -1;
+}
+
+// A second click on "Read ALL Data" (a double click) is handled while the first Read-ALL waits. The
+// write named here brings it: it is queued when that write is made, so it arrives in the wait
+// that follows. It must do nothing, and a Read-ALL after the first has ended must run again.
+struct SecondClickCase {
+    const char* name;
+    MeterModel model;
+    uint8_t after; // the command code of the write the click follows
+};
+
+class SecondReadAllClick : public ::testing::TestWithParam<SecondClickCase> {};
+
+TEST_P(SecondReadAllClick, DoesNothingWhileTheFirstRuns) {
+    const SecondClickCase c = GetParam();
+    MemoryCore m(c.model);
+    StoredRecordCommands& cmd = m.core.StoredRecords();
+    m.SetCount(2);
+    bool queued = false;
+    const auto record = m.core.LinkTransmit;
+    m.core.LinkTransmit = [&](const uint8_t* data, uint32_t count, uint32_t* written) {
+        const bool result = record(data, count, written);
+        if (!queued && CodeOfFrameJustEnded(m.Written()) == c.after) {
+            queued = true;
+            QTimer::singleShot(0, &cmd, [&cmd] { cmd.btnReadAllDataClick(); });
+        }
+        return result;
+    };
+    int shows = 0;
+    cmd.Seams.ShowProgress = [&](ReadAllProgress&) {
+        ++shows;
+        QCoreApplication::processEvents(); // the modal dialog's loop
+        return true;
+    };
+    cmd.btnReadAllDataClick();
+    EXPECT_TRUE(queued);
+    EXPECT_EQ(shows, 1);
+    const Bytes written = m.Written();
+    const Bytes expected = c.model == MeterModel::C ? Concat<uint8_t>({kStreamOff, kQueryCount, kRead1})
+                                                    : Concat<uint8_t>({kStreamOff, kRead1});
+    EXPECT_EQ(written, expected) << "one pause, one count query (QV560C), one request of record 1";
+    EXPECT_FALSE(cmd.ReadAllRunning());
+
+    m.writes.clear();
+    cmd.btnReadAllDataClick();
+    EXPECT_EQ(shows, 2) << "the next Read-ALL runs";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SecondReadAllClick,
+                         ::testing::Values(SecondClickCase{"A_afterThePause", MeterModel::A, 0x0A},
+                                           SecondClickCase{"A_afterTheFirstRequest", MeterModel::A, 0x0E},
+                                           SecondClickCase{"B_afterThePause", MeterModel::B, 0x0A},
+                                           SecondClickCase{"C_inTheFirstWait", MeterModel::C, 0x0A},
+                                           SecondClickCase{"C_inTheSecondWait", MeterModel::C, 0x11},
+                                           SecondClickCase{"C_afterTheFirstRequest", MeterModel::C, 0x0E}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Models, StoredRecordsEveryModel, ::testing::ValuesIn(kModels), ModelParamName);
 
 TEST(StoredRecordKeys, OnlyBackspaceEscapeAndDigitsPass) {

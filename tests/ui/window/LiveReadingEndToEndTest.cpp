@@ -1,5 +1,6 @@
 // The road of a reading through the whole program: the simulated bridge and meter, the link and
 // its reader thread, the frame timer, the decoder, the LCD panel, the ribbon and the record table.
+#include "meter/frames/MeterFrame.h"
 #include "meter/live/LcdPanelState.h"
 #include "meter/records/RecordTable.h"
 #include "meter/records/TDMFrm.h"
@@ -172,5 +173,35 @@ TEST_F(LiveReadingEndToEnd, PulseOutputShowsItsPagesAndTable) {
     EXPECT_FALSE(window->findChild<QLabel*>("lblFreq")->text().isEmpty());
     EXPECT_EQ(window->Core().cht3().Series().Count(), 800) << "the waveform of the new row";
 }
+
+// A frame cut short by the end of a connection stays in the receive list; the new connection's
+// first byte completes it and its checksum fails. The new connection's readings must not wait
+// behind what is left of it: each one the meter sends is recorded.
+class ReconnectEndToEnd : public LiveReadingEndToEnd, public ::testing::WithParamInterface<MeterModel> {};
+
+TEST_P(ReconnectEndToEnd, AFrameLeftShortDoesNotHoldUpTheNewConnection) {
+    Open(GetParam());
+    Button("btnConn")->click();
+    ASSERT_TRUE(Run(400, [&] { return Rows() >= 1; }));
+    const QByteArray cut = MeterFrame::Build(MeterFrame::fcLive, QByteArray(13, '\x01')).chopped(1);
+    ASSERT_EQ(
+        Sim.QueueBytes(nullptr, reinterpret_cast<const uint8_t*>(cut.constData()), uint32_t(cut.size())), 0);
+    const QStringList& list = window->Core().Receiver().FReciveSL;
+    ASSERT_TRUE(WaitUntil([&] { return list.size() == cut.size(); }));
+    Button("btnDisConn")->click();
+    Button("btnConn")->click();
+    ASSERT_TRUE(window->Link().Connected());
+    ASSERT_EQ(list.size(), cut.size()) << "connecting leaves the list as it was";
+
+    const int before = Rows();
+    for (int reading = 1; reading <= 3; ++reading)
+        ASSERT_TRUE(Run(333, [&] { return Rows() == before + reading; })) << "reading " << reading;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, ReconnectEndToEnd, ::testing::Values(MeterModel::A, MeterModel::B, MeterModel::C),
+    [](const auto& info) {
+        return std::string(1, info.param == MeterModel::A ? 'A' : info.param == MeterModel::B ? 'B' : 'C');
+    });
 
 } // namespace
