@@ -42,6 +42,19 @@ struct SimControls {
 
     static const char* LibraryPath() { return QV_SIM_DIR "/libSLABHIDtoUART.so"; }
 
+    // Every byte the host wrote to the device since the last clear, and the byte count of each
+    // write call.
+    std::vector<uint8_t> WrittenBytes(const char* serial = nullptr) const {
+        std::vector<uint8_t> bytes(Written(serial, nullptr, 0));
+        Written(serial, bytes.data(), uint32_t(bytes.size()));
+        return bytes;
+    }
+    std::vector<uint32_t> WriteCallCounts(const char* serial = nullptr) const {
+        std::vector<uint32_t> counts(WriteCalls(serial, nullptr, 0));
+        WriteCalls(serial, counts.data(), uint32_t(counts.size()));
+        return counts;
+    }
+
     static SimControls& Get() {
         static SimControls controls = Load();
         return controls;
@@ -85,6 +98,15 @@ private:
     }
 };
 
+// How a link binds the simulated bridge library: by its path, with no udev monitor (tests tell the
+// link of arrivals and removals themselves).
+inline TCP2110Options SimLinkOptions() {
+    TCP2110Options options;
+    options.DLLName = SimControls::LibraryPath();
+    options.WatchDevices = false;
+    return options;
+}
+
 // Runs the main thread's events until the condition holds or the time is up; the result says which.
 inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 2000) {
     QElapsedTimer timer;
@@ -109,9 +131,8 @@ protected:
     void TearDown() override { Sim.Reset(0); }
 
     std::unique_ptr<TCP2110> Make(QString dll = SimControls::LibraryPath()) {
-        TCP2110Options options;
+        TCP2110Options options = SimLinkOptions();
         options.DLLName = dll;
-        options.WatchDevices = false;
         options.OnNotify = [this](TNotifyCode code) { Events.push_back("Notify " + std::to_string(code)); };
         options.OnCreate = [this](QObject*) { Events.push_back("Create"); };
         auto link = std::make_unique<TCP2110>(nullptr, options);
@@ -128,9 +149,5 @@ protected:
         return link;
     }
 
-    std::vector<uint8_t> Written(const char* serial = nullptr) {
-        std::vector<uint8_t> bytes(Sim.Written(serial, nullptr, 0));
-        Sim.Written(serial, bytes.data(), uint32_t(bytes.size()));
-        return bytes;
-    }
+    std::vector<uint8_t> Written(const char* serial = nullptr) { return Sim.WrittenBytes(serial); }
 };

@@ -2,11 +2,9 @@
 // library's numbers in that locale too, as the programs run there: live readings and recalled
 // records of every decimals count on the panel, in the gauge title, in the table and its file, and
 // the file imported again. The digits stay ASCII; the separator goes in whole.
-#include "meter/charts/RecordChart.h"
-#include "meter/records/RecordImporter.h"
-#include "meter/records/TableTextFile.h"
 #include "tests/common/ZoneAndLocale.h"
 #include "tests/meter/memory/MemoryCoreFixture.h"
+#include "tests/meter/records/TextFileRoundTrip.h"
 
 #include <QFile>
 
@@ -99,10 +97,7 @@ TEST_P(PashtoReadings, SavedAndImportedAgainTheTextsAndValuesStay) {
 
     TDMFrm back(ProfileFor(GetParam()).Features.HasPulseOutput);
     RecordChart chart;
-    RecordImporter imp;
-    imp.cds560 = back.cds560;
-    imp.cds_2 = back.cds_2;
-    imp.cht2 = &chart;
+    RecordImporter imp = ImporterInto(back, chart);
     imp.Labels = PointLabelLayoutFor(GetParam());
     ASSERT_NO_THROW(imp.Import(TableTextFile::ReadLines(name)));
     ASSERT_EQ(back.cds560->RecordCount(), 10);

@@ -3,17 +3,12 @@
 // its chart labels, the XML packet, and texts only the locale's own reader takes. Europe/Berlin
 // skips 02:00 to 03:00 on 31 March 2024 and passes 02:00 to 03:00 twice on 27 October 2024; the
 // dates and times are the clock's, so each must come out as it went in.
-#include "meter/charts/RecordChart.h"
 #include "meter/frames/FrameFields.h"
 #include "meter/records/LocaleFormats.h"
-#include "meter/records/RecordImporter.h"
-#include "meter/records/RecordTable.h"
-#include "meter/records/TDMFrm.h"
-#include "meter/records/TableTextFile.h"
 #include "meter/records/XmlDataPacket.h"
 #include "tests/common/ZoneAndLocale.h"
+#include "tests/meter/records/TextFileRoundTrip.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -80,17 +75,8 @@ TEST_P(DaylightSavingDates, TablesFilesAndLabelsKeepTheClocksDateAndTime) {
     EXPECT_TRUE(xml.contains("DateTime=\"20240331T02:15:00250\""));
     EXPECT_EQ(xml.count("DateTime=\"20241027T02:30:00000\""), 2);
 
-    QTemporaryDir dir;
     RecordChart chart;
-    RecordImporter imp;
-    imp.cds560 = back.cds560;
-    imp.cds_2 = back.cds_2;
-    imp.cht2 = &chart;
-    for (RecordTable* source : {&t, &p}) {
-        const QString name = dir.filePath(source->Name() + ".txt");
-        ASSERT_TRUE(TableTextFile::Save(*source, name));
-        ASSERT_NO_THROW(imp.Import(TableTextFile::ReadLines(name)));
-    }
+    ASSERT_TRUE(SaveAndImport({&t, &p}, back, chart));
     for (RecordTable* copy : {back.cds560, back.cds_2}) {
         ASSERT_EQ(copy->RecordCount(), no) << copy->Name().toStdString();
         for (int row = 0; row < no; ++row) {
@@ -137,10 +123,7 @@ TEST(DaylightSavingDatesRead, TokenLinesOfTheChangeDaysImport) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom)); // dd/MM/yyyy HH:mm:ss
     TDMFrm dm(true);
     RecordChart chart;
-    RecordImporter imp;
-    imp.cds560 = dm.cds560;
-    imp.cds_2 = dm.cds_2;
-    imp.cht2 = &chart;
+    RecordImporter imp = ImporterInto(dm, chart);
     imp.Import({"h", "1 31/03/2024 02:30:00 -6 6 1.5 VDC", "2 27/10/2024 02:30:00 -6 6 1.5 VDC"});
     QLocale::setDefault(QLocale::c());
     ASSERT_EQ(dm.cds560->RecordCount(), 2);

@@ -2,17 +2,12 @@
 // the rows they were saved from, and the quick writing and reading of dates and numbers gives
 // what QLocale gives, in every locale Qt knows.
 #include "meter/records/LocaleFormats.h"
-#include "meter/charts/RecordChart.h"
 #include "meter/frames/FrameFields.h"
 #include "meter/records/DateTimeFormat.h"
-#include "meter/records/RecordImporter.h"
-#include "meter/records/RecordTable.h"
-#include "meter/records/TDMFrm.h"
-#include "meter/records/TableTextFile.h"
 #include "tests/common/ZoneAndLocale.h"
+#include "tests/meter/records/TextFileRoundTrip.h"
 
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -67,17 +62,8 @@ TEST_P(LocaleRoundTrip, SavedTablesImportToTheSameRows) {
             p.Post();
         }
     }
-    QTemporaryDir dir;
     RecordChart chart;
-    RecordImporter imp;
-    imp.cds560 = back.cds560;
-    imp.cds_2 = back.cds_2;
-    imp.cht2 = &chart;
-    for (RecordTable* source : {&t, &p}) {
-        const QString name = dir.filePath(source->Name() + ".txt");
-        ASSERT_TRUE(TableTextFile::Save(*source, name));
-        ASSERT_NO_THROW(imp.Import(TableTextFile::ReadLines(name))) << GetParam();
-    }
+    ASSERT_TRUE(SaveAndImport({&t, &p}, back, chart)) << GetParam();
     for (const auto& [source, copy] : {std::pair{&t, back.cds560}, std::pair{&p, back.cds_2}}) {
         ASSERT_EQ(copy->RecordCount(), source->RecordCount()) << GetParam();
         for (int row = 0; row < source->RecordCount(); ++row) {

@@ -1,10 +1,6 @@
-#include "meter/charts/RecordChart.h"
-#include "meter/records/RecordImporter.h"
-#include "meter/records/RecordTable.h"
 #include "meter/records/RecordTableError.h"
-#include "meter/records/TDMFrm.h"
-#include "meter/records/TableTextFile.h"
 #include "tests/common/ZoneAndLocale.h"
+#include "tests/meter/records/TextFileRoundTrip.h"
 
 #include <QLocale>
 #include <QTemporaryDir>
@@ -21,9 +17,7 @@ protected:
     void TearDown() override { QLocale::setDefault(QLocale::c()); }
 
     void Bind(RecordImporter& imp, TDMFrm& target) {
-        imp.cds560 = target.cds560;
-        imp.cds_2 = target.cds_2;
-        imp.cht2 = &chart;
+        imp = ImporterInto(target, chart);
         imp.ShowPage = [this](int page) { pages.push_back(page); };
     }
 

@@ -3,43 +3,29 @@
 // earlier row; the views hold only the rows in sight, and scrolling and keys reach every row.
 #include "meter/records/RecordRowWindow.h"
 #include "meter/records/RecordTable.h"
-#include "meter/records/TDMFrm.h"
-#include "meter/settings/TPubShareInfo.h"
-#include "models/ModelProfile.h"
 #include "tests/meter/live/LiveCoreFixture.h"
+#include "tests/ui/window/ProgramFixture.h"
 #include "ui/grids/TDBGridEh.h"
-#include "ui/window/Program.h"
-#include "ui/window/TMainFrm.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-class GridFollowsRecording : public ::testing::Test {
+class GridFollowsRecording : public ProgramFixture {
 protected:
     void SetUp() override {
-        QLocale::setDefault(QLocale::c());
-        TPubShareInfo::SetDefaultProgramFolder(dir.path());
-        program = std::make_unique<Program>(ProfileFor(MeterModel::C));
-        window = &program->MainFrm();
-        window->resize(1103, 572);
-        window->show();
+        ProgramFixture::SetUp();
+        Start(MeterModel::C);
         grid = window->findChild<TDBGridEh*>(QStringLiteral("DBGridEh1"));
         ASSERT_NE(grid, nullptr);
     }
-    void TearDown() override {
-        window = nullptr;
-        program.reset();
-        TPubShareInfo::SetDefaultProgramFolder(QString());
-    }
 
     // Live readings through the window's receive handler and the frame timer, values that differ.
-    void Record(int count) {
+    void Receive(int count) {
         for (int i = 0; i < count; ++i) {
             const QByteArray frame = live::LiveFrame(live::Reading().Value(float(++value) / 1000).Payload());
             window->CP21101ReceiveData(reinterpret_cast<const uint8_t*>(frame.constData()),
@@ -49,8 +35,6 @@ protected:
         for (int i = 0; i < 3; ++i)
             QApplication::processEvents();
     }
-
-    RecordTable& Table() { return *window->DMFrm().cds560; }
 
     // The rows whose header section shows a row indicator.
     std::vector<int> MarkedRows() {
@@ -72,15 +56,12 @@ protected:
         QApplication::sendEvent(grid, &press);
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<Program> program;
-    TMainFrm* window = nullptr;
     TDBGridEh* grid = nullptr;
     int value = 0;
 };
 
 TEST_F(GridFollowsRecording, NewRowIsCurrentMarkedAndInSight) {
-    Record(300);
+    Receive(300);
     const int last = Table().RecordCount() - 1;
     ASSERT_EQ(last, 299);
     EXPECT_EQ(Table().RecNo(), last);
@@ -106,7 +87,7 @@ TEST_F(GridFollowsRecording, NewRowIsCurrentMarkedAndInSight) {
 }
 
 TEST_F(GridFollowsRecording, ScrollingLooksElsewhereWithoutChangingTheCurrentRow) {
-    Record(300);
+    Receive(300);
     grid->verticalScrollBar()->setValue(0);
     EXPECT_EQ(grid->TopRow(), 0);
     EXPECT_EQ(grid->model()->index(0, 0).data().toString(), "1");
@@ -117,7 +98,7 @@ TEST_F(GridFollowsRecording, ScrollingLooksElsewhereWithoutChangingTheCurrentRow
 }
 
 TEST_F(GridFollowsRecording, ARowChosenByTheUserGivesWayToTheNextReading) {
-    Record(300);
+    Receive(300);
     grid->verticalScrollBar()->setValue(3);
     grid->setCurrentIndex(grid->model()->index(0, 0)); // a click on the first row in sight, the fourth
     QApplication::processEvents();
@@ -127,7 +108,7 @@ TEST_F(GridFollowsRecording, ARowChosenByTheUserGivesWayToTheNextReading) {
     EXPECT_TRUE(grid->RowInSight(3));
     EXPECT_FALSE(grid->RowInSight(299));
 
-    Record(1);
+    Receive(1);
     EXPECT_EQ(Table().RecNo(), 300) << "appending makes the new row current";
     EXPECT_EQ(MarkedByGrid(), 300);
     EXPECT_EQ(MarkedRows(), std::vector<int>{300});
@@ -135,7 +116,7 @@ TEST_F(GridFollowsRecording, ARowChosenByTheUserGivesWayToTheNextReading) {
 }
 
 TEST_F(GridFollowsRecording, KeysWalkEveryRowOfTheTable) {
-    Record(300);
+    Receive(300);
     std::vector<int> current;
     Table().AfterScroll = [&](RecordTable& t) { current.push_back(t.RecNo()); };
     Key(Qt::Key_Home, Qt::ControlModifier);
@@ -158,12 +139,12 @@ TEST_F(GridFollowsRecording, KeysWalkEveryRowOfTheTable) {
 }
 
 TEST_F(GridFollowsRecording, ClearAllRecordEmptiesTheGridAndTheNextReadingIsRowOne) {
-    Record(50);
+    Receive(50);
     Table().EmptyDataSet();
     QApplication::processEvents();
     EXPECT_EQ(grid->model()->rowCount(), 0);
     EXPECT_EQ(grid->verticalScrollBar()->maximum(), 0);
-    Record(1);
+    Receive(1);
     EXPECT_EQ(grid->model()->rowCount(), 1);
     EXPECT_EQ(MarkedByGrid(), 0);
     EXPECT_EQ(MarkedRows(), std::vector<int>{0});

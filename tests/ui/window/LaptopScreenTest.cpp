@@ -2,15 +2,12 @@
 // groups without a scroll bar, every caption whole, whichever function group is highlighted; the
 // pulse-output grid shows all its columns.
 #include "meter/records/RecordTable.h"
-#include "models/ModelProfile.h"
 #include "models/RibbonLayout.h"
+#include "tests/ui/window/ProgramFixture.h"
 #include "ui/grids/TDBGridEh.h"
-#include "ui/window/Program.h"
-#include "ui/window/TMainFrm.h"
 #include "ui/window/TRibbon.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -26,9 +23,6 @@
 
 namespace {
 
-constexpr int kScreenWidth = 1366;
-constexpr int kScreenHeight = 768;
-
 // The widest line of a text in a widget's font.
 int TextWidth(const QWidget* w, const QString& text) {
     int widest = 0;
@@ -37,25 +31,22 @@ int TextWidth(const QWidget* w, const QString& text) {
     return widest;
 }
 
-class LaptopScreen : public ::testing::TestWithParam<MeterModel> {
+class LaptopScreen : public ProgramFixture, public ::testing::WithParamInterface<MeterModel> {
 protected:
     void SetUp() override {
-        QLocale::setDefault(QLocale::c());
-        // A maximised window takes the whole width of the screen; the offscreen screen is smaller.
-        window.showNormal();
-        window.resize(kScreenWidth, kScreenHeight - 40);
+        ProgramFixture::SetUp();
+        Start(GetParam());
         QApplication::processEvents();
     }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
 
     QString Where(int tab) const {
-        return QStringLiteral("%1, tab \"%2\"").arg(window.windowTitle(), window.Ribbon().tabText(tab));
+        return QStringLiteral("%1, tab \"%2\"").arg(window->windowTitle(), window->Ribbon().tabText(tab));
     }
 
     // The shown tab: no scroll bar, every group as wide as its caption needs, every caption of a
     // button or label whole inside it.
     void ExpectWhole(int tab) {
-        TRibbon& ribbon = window.Ribbon();
+        TRibbon& ribbon = window->Ribbon();
         ribbon.setCurrentIndex(tab);
         QApplication::processEvents();
         auto* scroll = static_cast<QScrollArea*>(ribbon.widget(tab));
@@ -83,13 +74,11 @@ protected:
             }
     }
 
-    Program program{ProfileFor(GetParam())};
-    TMainFrm& window = program.MainFrm();
 };
 
 TEST_P(LaptopScreen, EveryRibbonTabFitsWithEveryCaptionWhole) {
-    TRibbon& ribbon = window.Ribbon();
-    ASSERT_EQ(ribbon.width(), kScreenWidth);
+    TRibbon& ribbon = window->Ribbon();
+    ASSERT_EQ(ribbon.width(), kLaptopWindow.width());
     for (int tab = 0; tab < ribbon.count(); ++tab) {
         const QRect header = ribbon.tabBar()->tabRect(tab);
         if (!ribbon.isTabVisible(tab))
@@ -101,14 +90,13 @@ TEST_P(LaptopScreen, EveryRibbonTabFitsWithEveryCaptionWhole) {
     }
     ribbon.setCurrentIndex(tabFunction);
     QApplication::processEvents();
-    window.grab().save(
-        QDir::temp().filePath(QStringLiteral("qv560%1_1366.png").arg(QChar(u'a' + int(GetParam())))));
+    Shot(window, "1366");
 }
 
 // The highlight of the current function group sets a larger bold font on its buttons: the tab
 // neither grows nor cuts a caption, whichever group it is.
 TEST_P(LaptopScreen, FunctionTabFitsWhicheverGroupIsHighlighted) {
-    TRibbon& ribbon = window.Ribbon();
+    TRibbon& ribbon = window->Ribbon();
     std::set<int> tags;
     for (const QToolButton* button : ribbon.FunctionButtons())
         tags.insert(button->property("Tag").toInt());
@@ -120,59 +108,51 @@ TEST_P(LaptopScreen, FunctionTabFitsWhicheverGroupIsHighlighted) {
     }
     ribbon.ApplyHighlight(90);
     QApplication::processEvents();
-    ribbon.grab().save(QDir::temp().filePath(
-        QStringLiteral("qv560%1_1366_ribbon_uA.png").arg(QChar(u'a' + int(GetParam())))));
+    Shot(&ribbon, "1366_ribbon_uA");
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, LaptopScreen, ::testing::Values(MeterModel::A, MeterModel::B, MeterModel::C),
-                         [](const auto& info) { return std::string(1, char('A' + int(info.param))); });
+INSTANTIATE_TEST_SUITE_P(Models, LaptopScreen, ::testing::ValuesIn(kModels), ModelParamName);
 
 // The pulse-output grid in its 602 pixels shows every column's title and text, the last, "Remark",
 // too, in the user's date formats, beside a vertical scroll bar.
-class PulseGridColumns : public ::testing::TestWithParam<QLocale::Language> {};
+class PulseGridColumns : public ProgramFixture, public ::testing::WithParamInterface<QLocale::Language> {};
 
 TEST_P(PulseGridColumns, EveryTitleAndTheRemarkInSight) {
     QLocale::setDefault(
         QLocale(GetParam(), GetParam() == QLocale::English ? QLocale::UnitedStates : QLocale::AnyTerritory));
-    {
-        Program program{ProfileFor(MeterModel::C)};
-        TMainFrm& window = program.MainFrm();
-        window.showNormal();
-        window.resize(kScreenWidth, kScreenHeight - 40);
-        window.findChild<QStackedWidget*>("cxPageControl2")->setCurrentIndex(1);
-        auto* grid = window.findChild<TDBGridEh*>("DBGridEh2");
-        ASSERT_NE(grid, nullptr);
-        // Rows enough for the vertical scroll bar, which takes its width from the columns.
-        RecordTable& table = *grid->DataSet();
-        for (int no = 1; no <= 200; ++no) {
-            table.Append();
-            table.FieldByName("No").SetAsInteger(no);
-            table.FieldByName("DateTime").SetAsDateTime({QDate(2024, 12, 28), QTime(23, 58, 58)});
-            table.FieldByName("Remark").SetAsString("Load");
-        }
-        table.Post();
-        QApplication::processEvents();
-        ASSERT_TRUE(grid->verticalScrollBar()->isVisible());
-        const int last = grid->model()->columnCount() - 1;
-        ASSERT_EQ(grid->Columns().at(size_t(last)).Title, "Remark");
-        const int inSight = grid->viewport()->width();
-        for (int column = 0; column <= last; ++column) {
-            // Titles are centred in their columns.
-            const QString title = grid->Columns().at(size_t(column)).Title;
-            const int titleWidth = grid->fontMetrics().horizontalAdvance(title);
-            const int x = grid->columnViewportPosition(column);
-            EXPECT_LE(titleWidth, grid->columnWidth(column)) << title.toStdString();
-            EXPECT_LE(x + (grid->columnWidth(column) + titleWidth) / 2, inSight)
-                << QLocale().name().toStdString() << ": \"" << title.toStdString() << "\" is cut";
-        }
-        // The remark, left-aligned, is in sight too.
-        EXPECT_LE(grid->columnViewportPosition(last) + grid->fontMetrics().horizontalAdvance("Load") + 8,
-                  inSight)
-            << QLocale().name().toStdString();
-        if (GetParam() == QLocale::C)
-            window.grab().save(QDir::temp().filePath(QStringLiteral("qv560c_1366_pulse_grid.png")));
+    Start(MeterModel::C);
+    window->findChild<QStackedWidget*>("cxPageControl2")->setCurrentIndex(1);
+    auto* grid = window->findChild<TDBGridEh*>("DBGridEh2");
+    ASSERT_NE(grid, nullptr);
+    // Rows enough for the vertical scroll bar, which takes its width from the columns.
+    RecordTable& table = *grid->DataSet();
+    for (int no = 1; no <= 200; ++no) {
+        table.Append();
+        table.FieldByName("No").SetAsInteger(no);
+        table.FieldByName("DateTime").SetAsDateTime({QDate(2024, 12, 28), QTime(23, 58, 58)});
+        table.FieldByName("Remark").SetAsString("Load");
     }
-    QLocale::setDefault(QLocale::c());
+    table.Post();
+    QApplication::processEvents();
+    ASSERT_TRUE(grid->verticalScrollBar()->isVisible());
+    const int last = grid->model()->columnCount() - 1;
+    ASSERT_EQ(grid->Columns().at(size_t(last)).Title, "Remark");
+    const int inSight = grid->viewport()->width();
+    for (int column = 0; column <= last; ++column) {
+        // Titles are centred in their columns.
+        const QString title = grid->Columns().at(size_t(column)).Title;
+        const int titleWidth = grid->fontMetrics().horizontalAdvance(title);
+        const int x = grid->columnViewportPosition(column);
+        EXPECT_LE(titleWidth, grid->columnWidth(column)) << title.toStdString();
+        EXPECT_LE(x + (grid->columnWidth(column) + titleWidth) / 2, inSight)
+            << QLocale().name().toStdString() << ": \"" << title.toStdString() << "\" is cut";
+    }
+    // The remark, left-aligned, is in sight too.
+    EXPECT_LE(grid->columnViewportPosition(last) + grid->fontMetrics().horizontalAdvance("Load") + 8,
+              inSight)
+        << QLocale().name().toStdString();
+    if (GetParam() == QLocale::C)
+        Shot(window, "1366_pulse_grid");
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, PulseGridColumns,

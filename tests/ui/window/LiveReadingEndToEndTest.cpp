@@ -4,78 +4,28 @@
 #include "meter/live/LcdPanelState.h"
 #include "meter/records/RecordTable.h"
 #include "meter/records/TDMFrm.h"
-#include "meter/settings/TPubShareInfo.h"
-#include "models/ModelProfile.h"
-#include "tests/common/SimLink.h"
+#include "tests/ui/window/ProgramFixture.h"
 #include "ui/lcd/TLcdPanel.h"
-#include "ui/seams/MessageSeam.h"
-#include "ui/window/Program.h"
-#include "ui/window/TMainFrm.h"
 
 #include <QLabel>
 #include <QListWidget>
 #include <QStackedWidget>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
 
-class LiveReadingEndToEnd : public ::testing::Test {
+class LiveReadingEndToEnd : public ProgramFixture {
 protected:
-    void SetUp() override {
-        QLocale::setDefault(QLocale::c());
-        TPubShareInfo::SetDefaultProgramFolder(dir.path());
-        Sim.Reset(0);
-        MessageSeam::SetHandler([this](MessageSeam::Kind, const QString&, const QString& text,
-                                       QMessageBox::StandardButtons) {
-            messages << text;
-            return QMessageBox::Ok;
-        });
-    }
-    void TearDown() override {
-        window = nullptr;
-        program.reset();
-        MessageSeam::SetHandler(nullptr);
-        TPubShareInfo::SetDefaultProgramFolder(QString());
-        Sim.Reset(0);
-    }
-
-    void Open(MeterModel model) {
-        Sim.SetModel(model == MeterModel::A ? 'A' : model == MeterModel::B ? 'B' : 'C');
-        TCP2110Options options;
-        options.DLLName = SimControls::LibraryPath();
-        options.WatchDevices = false;
-        program = std::make_unique<Program>(ProfileFor(model), options);
-        window = &program->MainFrm();
-        window->resize(1103, 572);
-        window->show();
-    }
-
     QString Text(LcdControl c) { return window->Core().LcdPanel()[c].Text; }
     bool Shown(LcdControl c) { return window->Core().LcdPanel()[c].Visible; }
-    QToolButton* Button(const char* name) { return window->findChild<QToolButton*>(name); }
     QString StatusPanel(int i) {
         return window->findChild<QLabel*>(QStringLiteral("StatusBar1Panel%1").arg(i))->text();
     }
-    int Rows() { return window->DMFrm().cds560->RecordCount(); }
-
-    // Lets the simulated meter run for ms of its time, then waits until the program has taken in
-    // what it sent.
-    bool Run(int ms, const std::function<bool()>& until) {
-        Sim.AdvanceTime(uint32_t(ms));
-        return WaitUntil(until, 3000);
-    }
-
-    SimControls& Sim = SimControls::Get();
-    QTemporaryDir dir;
-    std::unique_ptr<Program> program;
-    TMainFrm* window = nullptr;
-    QStringList messages;
 };
 
 TEST_F(LiveReadingEndToEnd, ConnectShowsTheMetersReadingsAndRecordsThem) {
-    Open(MeterModel::C);
+    Start(MeterModel::C);
     EXPECT_EQ(Text(LcdControl::lblMainValue), "-.----");
     Button("btnConn")->click();
     EXPECT_EQ(StatusPanel(0), "Connected");
@@ -97,7 +47,7 @@ TEST_F(LiveReadingEndToEnd, ConnectShowsTheMetersReadingsAndRecordsThem) {
 }
 
 TEST_F(LiveReadingEndToEnd, SwitchingTheMetersFunctionChangesPanelUnitsAndGroup) {
-    Open(MeterModel::C);
+    Start(MeterModel::C);
     Button("btnConn")->click();
     ASSERT_TRUE(Run(400, [&] { return Rows() >= 1; }));
 
@@ -117,7 +67,7 @@ TEST_F(LiveReadingEndToEnd, SwitchingTheMetersFunctionChangesPanelUnitsAndGroup)
 }
 
 TEST_F(LiveReadingEndToEnd, UnpluggingTheOpenDeviceShowsTheMessageAndBlanksThePanel) {
-    Open(MeterModel::C);
+    Start(MeterModel::C);
     Button("btnConn")->click();
     ASSERT_TRUE(Run(400, [&] { return Rows() >= 1; }));
     Sim.Unplug(nullptr);
@@ -133,7 +83,7 @@ TEST_F(LiveReadingEndToEnd, UnpluggingTheOpenDeviceShowsTheMessageAndBlanksThePa
 
 TEST_F(LiveReadingEndToEnd, ConnectWithoutADeviceHidesTheGroupsSilently) {
     Sim.Unplug(nullptr);
-    Open(MeterModel::C);
+    Start(MeterModel::C);
     Button("btnConn")->click();
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(StatusPanel(0), "");
@@ -142,14 +92,14 @@ TEST_F(LiveReadingEndToEnd, ConnectWithoutADeviceHidesTheGroupsSilently) {
 }
 
 TEST_F(LiveReadingEndToEnd, DisconnectWhileNotConnectedBlanksAndSaysDisconnected) {
-    Open(MeterModel::C);
+    Start(MeterModel::C);
     Button("btnDisConn")->click();
     EXPECT_EQ(StatusPanel(0), "DisConnected");
     EXPECT_EQ(Text(LcdControl::lblMainValue), "-.----");
 }
 
 TEST_F(LiveReadingEndToEnd, DeviceListSortsSerialsWithoutRegardToCase) {
-    Open(MeterModel::C);
+    Start(MeterModel::C);
     Sim.Unplug(nullptr);
     Sim.Plug("B7", "/dev/hidraw-sim7");
     Sim.Plug("a3", "/dev/hidraw-sim3");
@@ -162,7 +112,7 @@ TEST_F(LiveReadingEndToEnd, DeviceListSortsSerialsWithoutRegardToCase) {
 }
 
 TEST_F(LiveReadingEndToEnd, PulseOutputShowsItsPagesAndTable) {
-    Open(MeterModel::C);
+    Start(MeterModel::C);
     Button("btnConn")->click();
     ASSERT_TRUE(Run(400, [&] { return Rows() >= 1; }));
     const auto frame = window->Core().Frames().FunctionFrames(29);
@@ -180,7 +130,7 @@ TEST_F(LiveReadingEndToEnd, PulseOutputShowsItsPagesAndTable) {
 class ReconnectEndToEnd : public LiveReadingEndToEnd, public ::testing::WithParamInterface<MeterModel> {};
 
 TEST_P(ReconnectEndToEnd, AFrameLeftShortDoesNotHoldUpTheNewConnection) {
-    Open(GetParam());
+    Start(GetParam());
     Button("btnConn")->click();
     ASSERT_TRUE(Run(400, [&] { return Rows() >= 1; }));
     const QByteArray cut = MeterFrame::Build(MeterFrame::fcLive, QByteArray(13, '\x01')).chopped(1);
@@ -198,10 +148,6 @@ TEST_P(ReconnectEndToEnd, AFrameLeftShortDoesNotHoldUpTheNewConnection) {
         ASSERT_TRUE(Run(333, [&] { return Rows() == before + reading; })) << "reading " << reading;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Models, ReconnectEndToEnd, ::testing::Values(MeterModel::A, MeterModel::B, MeterModel::C),
-    [](const auto& info) {
-        return std::string(1, info.param == MeterModel::A ? 'A' : info.param == MeterModel::B ? 'B' : 'C');
-    });
+INSTANTIATE_TEST_SUITE_P(Models, ReconnectEndToEnd, ::testing::ValuesIn(kModels), ModelParamName);
 
 } // namespace

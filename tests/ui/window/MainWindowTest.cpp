@@ -1,7 +1,4 @@
-#include "models/ModelProfile.h"
-#include "ui/seams/MessageSeam.h"
-#include "ui/window/Program.h"
-#include "ui/window/TMainFrm.h"
+#include "tests/ui/window/ProgramFixture.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -31,22 +28,20 @@ struct CaptionCase {
     int ribbonTabs;
 };
 
-class MainWindowModelTest : public ::testing::TestWithParam<CaptionCase> {};
+class MainWindowModelTest : public ProgramFixture, public ::testing::WithParamInterface<CaptionCase> {};
 
 TEST_P(MainWindowModelTest, CaptionToolbarAndRibbonFollowTheModel) {
     const CaptionCase c = GetParam();
-    Program program(ProfileFor(c.model));
-    TMainFrm& w = program.MainFrm();
-    w.show();
-    EXPECT_EQ(w.windowTitle(), QString::fromUtf8(c.caption));
+    Start(c.model);
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8(c.caption));
 
     QStringList expected{"btnConn", "btnDisConn", "btnContinData", "btnCurentData", "btnHold", "btnHzView"};
     if (c.hasPeak)
         expected << "btnPeak";
     expected << "btnMaxMin" << "btnParameter" << "btnAbout" << "btnHelp" << "btnClose";
-    EXPECT_EQ(ToolBarNames(w), expected);
+    EXPECT_EQ(ToolBarNames(*window), expected);
 
-    auto* ribbon = w.findChild<QTabWidget*>("dxRibbon1");
+    auto* ribbon = window->findChild<QTabWidget*>("dxRibbon1");
     ASSERT_NE(ribbon, nullptr);
     EXPECT_EQ(ribbon->count(), c.ribbonTabs);
     EXPECT_EQ(ribbon->currentIndex(), 0);
@@ -59,13 +54,12 @@ INSTANTIATE_TEST_SUITE_P(Models, MainWindowModelTest,
                                            CaptionCase{MeterModel::B, "QV560B ", true, 6},
                                            CaptionCase{MeterModel::C, "QV560C", true, 7}));
 
-TEST(MainWindow, StatusBarHasThreeFixedPanelsDirectlyUnderTheRibbon) {
-    Program program(ProfileFor(MeterModel::C));
-    TMainFrm& w = program.MainFrm();
-    w.resize(1103, 572);
-    w.show();
-    auto* ribbon = w.findChild<QTabWidget*>("dxRibbon1");
-    auto* status = w.findChild<QStatusBar*>("StatusBar1");
+using MainWindow = ProgramFixture;
+
+TEST_F(MainWindow, StatusBarHasThreeFixedPanelsDirectlyUnderTheRibbon) {
+    Start(MeterModel::C);
+    auto* ribbon = window->findChild<QTabWidget*>("dxRibbon1");
+    auto* status = window->findChild<QStatusBar*>("StatusBar1");
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->parentWidget(), ribbon->parentWidget());
     EXPECT_EQ(status->geometry().top(), ribbon->geometry().bottom() + 1);
@@ -77,22 +71,19 @@ TEST(MainWindow, StatusBarHasThreeFixedPanelsDirectlyUnderTheRibbon) {
     }
 }
 
-TEST(MainWindow, StatusPanelsMirrorTheCore) {
-    Program program(ProfileFor(MeterModel::C));
-    TMainFrm& w = program.MainFrm();
-    w.Core().Panels().SetText(1, "Instruct Send Ok");
-    EXPECT_EQ(w.findChild<QLabel*>("StatusBar1Panel1")->text(), "Instruct Send Ok");
+TEST_F(MainWindow, StatusPanelsMirrorTheCore) {
+    Create(MeterModel::C);
+    window->Core().Panels().SetText(1, "Instruct Send Ok");
+    EXPECT_EQ(window->findChild<QLabel*>("StatusBar1Panel1")->text(), "Instruct Send Ok");
 }
 
-TEST(MainWindow, HidingTabGroupsHidesEveryGroupOfEveryTab) {
-    Program program(ProfileFor(MeterModel::C));
-    TMainFrm& w = program.MainFrm();
-    w.show();
-    w.Ribbon().SetShowTabGroups(false);
-    auto* group = w.findChild<QWidget*>("barDP3");
+TEST_F(MainWindow, HidingTabGroupsHidesEveryGroupOfEveryTab) {
+    Start(MeterModel::C);
+    window->Ribbon().SetShowTabGroups(false);
+    auto* group = window->findChild<QWidget*>("barDP3");
     ASSERT_NE(group, nullptr);
     EXPECT_FALSE(group->isVisible());
-    w.Ribbon().SetShowTabGroups(true);
+    window->Ribbon().SetShowTabGroups(true);
     EXPECT_TRUE(group->isVisible());
 }
 

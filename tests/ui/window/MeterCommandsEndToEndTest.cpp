@@ -2,24 +2,18 @@
 // window, the link, the simulated bridge (which records every write call) and the simulated
 // meter, whose next live readings show what the command did.
 #include "meter/live/LcdPanelState.h"
-#include "meter/settings/TPubShareInfo.h"
-#include "models/ModelProfile.h"
 #include "models/RibbonLayout.h"
 #include "models/TMeasureCode.h"
-#include "tests/common/SimLink.h"
+#include "tests/ui/window/ProgramFixture.h"
 #include "ui/dialogs/TSetRangeCodeFrm.h"
 #include "ui/ribbon/TRibbonEdit.h"
-#include "ui/seams/MessageSeam.h"
-#include "ui/window/Program.h"
 #include "ui/window/TCommandControls.h"
-#include "ui/window/TMainFrm.h"
 
 #include <QApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -41,85 +35,25 @@ std::vector<uint32_t> ByteWise(size_t n) {
     return std::vector<uint32_t>(n, 1);
 }
 
-char Letter(MeterModel m) {
-    return m == MeterModel::A ? 'A' : m == MeterModel::B ? 'B' : 'C';
-}
-
-class MeterCommandsEndToEnd : public ::testing::TestWithParam<MeterModel> {
+class MeterCommandsEndToEnd : public ProgramFixture, public ::testing::WithParamInterface<MeterModel> {
 protected:
-    void SetUp() override {
-        QLocale::setDefault(QLocale::c());
-        TPubShareInfo::SetDefaultProgramFolder(dir.path());
-        Sim.Reset(0);
-        MessageSeam::SetHandler([this](MessageSeam::Kind kind, const QString&, const QString& text,
-                                       QMessageBox::StandardButtons) {
-            messages << text;
-            kinds.push_back(kind);
-            return QMessageBox::Ok;
-        });
-    }
-    void TearDown() override {
-        window = nullptr;
-        program.reset();
-        MessageSeam::SetHandler(nullptr);
-        TPubShareInfo::SetDefaultProgramFolder(QString());
-        Sim.Reset(0);
-    }
-
-    // Opens the program of the model, connects it and waits for the meter's first reading.
-    void OpenConnected(MeterModel model) {
-        Sim.SetModel(Letter(model));
-        TCP2110Options options;
-        options.DLLName = SimControls::LibraryPath();
-        options.WatchDevices = false;
-        program = std::make_unique<Program>(ProfileFor(model), options);
-        window = &program->MainFrm();
-        window->resize(1103, 572);
-        window->show();
-        QObject::connect(&window->Core().LcdPanel(), &LcdPanelState::Changed, [this] { ++decoded; });
-        Button("btnConn")->click();
+    // Starts the program of the model, connects it and waits for the meter's first reading.
+    void OpenConnected(MeterModel m) {
+        Start(m);
+        ASSERT_TRUE(Connect());
         ASSERT_TRUE(NextReading()) << "no reading arrived";
         Sim.ClearWritten(nullptr);
     }
 
-    QToolButton* Button(const char* name) {
-        auto* b = window->findChild<QToolButton*>(QString::fromLatin1(name));
-        EXPECT_NE(b, nullptr) << name;
-        return b;
-    }
     TRibbonEdit* Edit(const char* name) { return window->findChild<TRibbonEdit*>(QString::fromLatin1(name)); }
     TReadingState& Reading() { return window->Core().Reading(); }
     const LcdControlState& Lcd(LcdControl c) { return window->Core().LcdPanel()[c]; }
 
-    Bytes Written() {
-        Bytes bytes(Sim.Written(nullptr, nullptr, 0));
-        Sim.Written(nullptr, bytes.data(), uint32_t(bytes.size()));
-        return bytes;
-    }
-    std::vector<uint32_t> WriteCalls() {
-        std::vector<uint32_t> calls(Sim.WriteCalls(nullptr, nullptr, 0));
-        Sim.WriteCalls(nullptr, calls.data(), uint32_t(calls.size()));
-        return calls;
-    }
     // The bytes and write calls since the last look, then forgets them.
     void ExpectWritten(const char* bytes, const std::vector<uint32_t>& calls, const char* what) {
-        EXPECT_EQ(Written(), Hex(bytes)) << what;
-        EXPECT_EQ(WriteCalls(), calls) << what;
+        EXPECT_EQ(Sim.WrittenBytes(), Hex(bytes)) << what;
+        EXPECT_EQ(Sim.WriteCallCounts(), calls) << what;
         Sim.ClearWritten(nullptr);
-    }
-
-    // Lets the meter send a few readings and waits until the program has decoded a new one that
-    // satisfies the condition. Every decoded reading updates the panel state once.
-    bool NextReading(const std::function<bool()>& condition = [] { return true; }) {
-        for (int i = 0; i < 12; ++i) {
-            const int before = decoded;
-            Sim.AdvanceTime(400);
-            if (!WaitUntil([&] { return decoded != before; }, 3000))
-                return false;
-            if (condition())
-                return true;
-        }
-        return false;
     }
 
     // Turns the meter's own function switch: the ribbon offers only the current group's buttons.
@@ -138,14 +72,6 @@ protected:
         }
     }
     void ShowTab(int index) { window->Ribbon().setCurrentIndex(index); }
-
-    SimControls& Sim = SimControls::Get();
-    QTemporaryDir dir;
-    std::unique_ptr<Program> program;
-    TMainFrm* window = nullptr;
-    QStringList messages;
-    std::vector<MessageSeam::Kind> kinds;
-    int decoded = 0;
 };
 
 TEST_P(MeterCommandsEndToEnd, HoldHzAndMaxMinFromTheToolbar) {
@@ -338,9 +264,7 @@ TEST_P(MeterCommandsEndToEnd, EveryTabAUserCanOpenHasControls) {
     EXPECT_EQ(ribbon.count() == 7, GetParam() == MeterModel::C);
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, MeterCommandsEndToEnd,
-                         ::testing::Values(MeterModel::A, MeterModel::B, MeterModel::C),
-                         [](const auto& info) { return std::string(1, Letter(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Models, MeterCommandsEndToEnd, ::testing::ValuesIn(kModels), ModelParamName);
 
 using PulseOutputEndToEnd = MeterCommandsEndToEnd;
 

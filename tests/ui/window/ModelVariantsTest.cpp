@@ -3,90 +3,36 @@
 // label.
 #include "meter/records/LocaleFormats.h"
 #include "meter/records/RecordTable.h"
-#include "meter/records/TDMFrm.h"
-#include "meter/settings/TPubShareInfo.h"
-#include "models/ModelProfile.h"
-#include "tests/common/SimLink.h"
+#include "tests/ui/window/ProgramFixture.h"
 #include "ui/charts/ChartPanel.h"
 #include "ui/grids/TGridToolCommands.h"
-#include "ui/seams/FileDialogSeam.h"
-#include "ui/seams/MessageSeam.h"
-#include "ui/window/Program.h"
-#include "ui/window/TMainFrm.h"
 
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
 
-class ModelVariants : public ::testing::TestWithParam<MeterModel> {
+class ModelVariants : public ProgramFixture, public ::testing::WithParamInterface<MeterModel> {
 protected:
     void SetUp() override {
-        QLocale::setDefault(QLocale::c());
-        QDir(dir.path()).mkdir("SystemIni");
-        TPubShareInfo::SetDefaultProgramFolder(dir.path());
-        Sim.Reset(0);
-        MessageSeam::SetHandler(
-            [this](MessageSeam::Kind, const QString&, const QString& text, QMessageBox::StandardButtons) {
-                messages << text;
-                return QMessageBox::Ok;
-            });
-        FileDialogSeam::SetHandler([this](FileDialogSeam::Mode, FileDialogState& state) {
-            if (answer.isEmpty())
-                return false;
-            state.FileName = answer;
-            return true;
-        });
-        TCP2110Options options;
-        options.DLLName = SimControls::LibraryPath();
-        options.WatchDevices = false;
-        Sim.SetModel(GetParam() == MeterModel::A ? 'A' : GetParam() == MeterModel::B ? 'B' : 'C');
-        program = std::make_unique<Program>(ProfileFor(GetParam()), options);
-        program->MainFrm().show();
-    }
-    void TearDown() override {
-        program.reset();
-        MessageSeam::SetHandler(nullptr);
-        FileDialogSeam::SetHandler(nullptr);
-        TPubShareInfo::SetDefaultProgramFolder(QString());
-        Sim.Reset(0);
+        ProgramFixture::SetUp();
+        Start(GetParam());
     }
 
-    TMainFrm& Window() { return program->MainFrm(); }
-    TMainCore& Core() { return Window().Core(); }
-    QToolButton* Button(const char* name) { return Window().findChild<QToolButton*>(name); }
-    RecordTable& Main() { return *program->DMFrm().cds560; }
+    TMainCore& Core() { return window->Core(); }
     bool IsC() const { return GetParam() == MeterModel::C; }
 
     // Connects and waits for the meter's first recorded readings.
     void ConnectAndRecord(int rows) {
-        Button("btnConn")->click();
-        ASSERT_TRUE(Window().Link().Connected());
-        for (int i = 0; i < rows + 2 && Main().RecordCount() < rows; ++i) {
-            Sim.AdvanceTime(333); // about one reading
-            WaitUntil([&] { return Main().RecordCount() > i; }, 10000);
-        }
-        ASSERT_GE(Main().RecordCount(), rows) << "no readings arrived";
-    }
-    std::vector<uint8_t> Written() {
-        std::vector<uint8_t> bytes(Sim.Written(nullptr, nullptr, 0));
-        Sim.Written(nullptr, bytes.data(), uint32_t(bytes.size()));
-        return bytes;
+        ASSERT_TRUE(Connect());
+        ASSERT_TRUE(Record(rows)) << "no readings arrived";
     }
     std::vector<uint8_t> Frame(const CommandFrames::Frame8& f) {
         return std::vector<uint8_t>(f.begin(), f.end());
     }
-
-    SimControls& Sim = SimControls::Get();
-    QTemporaryDir dir;
-    std::unique_ptr<Program> program;
-    QStringList messages;
-    QString answer;
 };
 
 TEST_P(ModelVariants, CancelledSaveStartsTheStreamAgainOnlyInAAndB) {
@@ -99,7 +45,7 @@ TEST_P(ModelVariants, CancelledSaveStartsTheStreamAgainOnlyInAAndB) {
         const auto on = Frame(Core().Frames().StreamOnFrame);
         expected.insert(expected.end(), on.begin(), on.end());
     }
-    EXPECT_EQ(Written(), expected);
+    EXPECT_EQ(Sim.WrittenBytes(), expected);
     EXPECT_EQ(Core().FIsPause, IsC());
     EXPECT_TRUE(messages.isEmpty());
 }
@@ -127,8 +73,8 @@ TEST_P(ModelVariants, ImportPutsSixFieldLinesIntoTheMainTableInAAndB) {
     f.close();
     answer = f.fileName();
     Button("spBtnImport")->click();
-    ASSERT_EQ(Main().RecordCount(), 1) << messages.join('|').toStdString();
-    EXPECT_EQ(Main().FieldByName("remark").AsString(), "Load");
+    ASSERT_EQ(Table().RecordCount(), 1) << messages.join('|').toStdString();
+    EXPECT_EQ(Table().FieldByName("remark").AsString(), "Load");
     EXPECT_EQ(Core().cht2().Series().Count(), 1);
 }
 
@@ -136,13 +82,13 @@ TEST_P(ModelVariants, ClearEmptiesTheMainTableAndTheRecordChart) {
     ConnectAndRecord(2);
     Button("btnCurentData")->click();
     Button("spBtnClearGrid")->click();
-    EXPECT_EQ(Main().RecordCount(), 0);
+    EXPECT_EQ(Table().RecordCount(), 0);
     EXPECT_EQ(Core().cht2().Series().Count(), 0);
 }
 
 TEST_P(ModelVariants, CursorLabelOfALivePoint) {
     ConnectAndRecord(1);
-    ChartPanel& charts = Window().Charts();
+    ChartPanel& charts = window->Charts();
     const ChartSeries& series = charts.Record().Series();
     charts.ChartTool1SnapChange(charts.cht2, 0, 0, 1, series.Point(0).Y, &series, 0);
     const QString label = charts.lbl1->text();
@@ -166,7 +112,7 @@ TEST_P(ModelVariants, CursorLabelOfAnImportedPoint) {
     f.close();
     answer = f.fileName();
     Button("spBtnImport")->click();
-    ChartPanel& charts = Window().Charts();
+    ChartPanel& charts = window->Charts();
     const ChartSeries& series = charts.Record().Series();
     ASSERT_EQ(series.Count(), 1) << messages.join('|').toStdString();
     charts.ChartTool1SnapChange(charts.cht2, 0, 0, 1, series.Point(0).Y, &series, 0);
@@ -174,10 +120,6 @@ TEST_P(ModelVariants, CursorLabelOfAnImportedPoint) {
                                          : "index:1 DateTime:  2015-01-27 07:51:03  MainValue: 1.2340");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Models, ModelVariants, ::testing::Values(MeterModel::A, MeterModel::B, MeterModel::C),
-    [](const auto& info) {
-        return std::string(info.param == MeterModel::A ? "A" : info.param == MeterModel::B ? "B" : "C");
-    });
+INSTANTIATE_TEST_SUITE_P(Models, ModelVariants, ::testing::ValuesIn(kModels), ModelParamName);
 
 } // namespace

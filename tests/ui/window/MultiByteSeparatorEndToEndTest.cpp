@@ -2,25 +2,15 @@
 // (Pashto: U+066B), with the C library's numbers in that locale as Qt leaves them at start: live
 // readings and stored records of every decimals count on the panel, in the gauge title and in the
 // grid; then "Save", "Clear All Record" and "Import" give the same rows back.
-#include "meter/records/RecordTable.h"
-#include "meter/records/TDMFrm.h"
-#include "meter/settings/TPubShareInfo.h"
-#include "models/ModelProfile.h"
-#include "tests/common/SimLink.h"
 #include "tests/common/ZoneAndLocale.h"
 #include "tests/meter/live/LiveCoreFixture.h"
+#include "tests/ui/window/ProgramFixture.h"
 #include "ui/lcd/TLcdPanel.h"
 #include "ui/ribbon/ReadDeleteTabControls.h"
 #include "ui/ribbon/TRibbonEdit.h"
-#include "ui/seams/FileDialogSeam.h"
-#include "ui/seams/MessageSeam.h"
-#include "ui/window/Program.h"
-#include "ui/window/TMainFrm.h"
 
-#include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -30,57 +20,21 @@ namespace {
 const char* const kMain[5] = {"5.125", "5.1", "5.13", "5.125", "5.1250"};
 const char* const kAux[5] = {"21.5", "21.5", "21.50", "21.500", "21.5000"};
 
-class MultiByteSeparatorEndToEnd : public ::testing::Test {
+class MultiByteSeparatorEndToEnd : public ProgramFixture {
 protected:
     void SetUp() override {
+        ProgramFixture::SetUp();
         ASSERT_TRUE(user.Ok()) << kPashtoC << " is missing (Debian: locales-all)";
-        TPubShareInfo::SetDefaultProgramFolder(dir.path());
-        Sim.Reset(0);
-        Sim.SetModel('C');
-        MessageSeam::SetHandler(
-            [this](MessageSeam::Kind, const QString&, const QString& text, QMessageBox::StandardButtons) {
-                messages << text;
-                return QMessageBox::Ok;
-            });
-        FileDialogSeam::SetHandler([this](FileDialogSeam::Mode, FileDialogState& state) {
-            state.FileName = answer;
-            return true;
-        });
-        TCP2110Options options;
-        options.DLLName = SimControls::LibraryPath();
-        options.WatchDevices = false;
-        program = std::make_unique<Program>(ProfileFor(MeterModel::C), options);
-        window = &program->MainFrm();
-        window->resize(1366, 700);
-        window->show();
-        Button("btnConn")->click();
-        ASSERT_TRUE(window->Link().Connected());
-    }
-    void TearDown() override {
-        window = nullptr;
-        program.reset();
-        MessageSeam::SetHandler(nullptr);
-        FileDialogSeam::SetHandler(nullptr);
-        TPubShareInfo::SetDefaultProgramFolder(QString());
-        Sim.Reset(0);
+        Start(MeterModel::C);
+        ASSERT_TRUE(Connect());
     }
 
     static QString Localised(const char* text) {
         return QString::fromLatin1(text).replace(u'.', QStringLiteral("\u066B"));
     }
-    QToolButton* Button(const char* name) { return window->findChild<QToolButton*>(name); }
-    RecordTable& Table() { return *window->DMFrm().cds560; }
-    int Rows() { return Table().RecordCount(); }
-    QString Cell(int row, const char* column) { return Table().DisplayText(row, Table().FieldIndex(column)); }
     QString Shown(const char* label) { return window->LcdPanel().findChild<QLabel*>(label)->text(); }
 
     ScopedUserLocale user{kPashtoC, Pashto()};
-    SimControls& Sim = SimControls::Get();
-    QTemporaryDir dir;
-    std::unique_ptr<Program> program;
-    TMainFrm* window = nullptr;
-    QStringList messages;
-    QString answer;
 };
 
 TEST_F(MultiByteSeparatorEndToEnd, ReadingsRecordsSaveAndImport) {
@@ -104,7 +58,7 @@ TEST_F(MultiByteSeparatorEndToEnd, ReadingsRecordsSaveAndImport) {
         EXPECT_EQ(Cell(decimals, "auxValue"), Localised(kAux[decimals]));
     }
     WaitUntil([] { return false; }, 200);
-    window->grab().save(QDir::temp().filePath("qv560c_pashto_live.png"));
+    Shot(window, "pashto_live");
 
     // The same values stored in the meter, read back with Read-ALL.
     std::vector<SimHidUart_Record> records;
@@ -158,7 +112,7 @@ TEST_F(MultiByteSeparatorEndToEnd, ReadingsRecordsSaveAndImport) {
     EXPECT_DOUBLE_EQ(series.Point(9).Y, 5.125);
     EXPECT_DOUBLE_EQ(series.Point(1).Y, 5.1);
     WaitUntil([] { return false; }, 200); // the chart catches up at its own pace
-    window->grab().save(QDir::temp().filePath("qv560c_pashto_imported.png"));
+    Shot(window, "pashto_imported");
 }
 
 } // namespace

@@ -3,17 +3,13 @@
 #include "meter/records/RecordTable.h"
 #include "meter/records/TDMFrm.h"
 #include "meter/settings/TPubShareInfo.h"
-#include "models/ModelProfile.h"
-#include "tests/common/SimLink.h"
+#include "tests/ui/window/ProgramFixture.h"
 #include "ui/charts/ChartPanel.h"
 #include "ui/dialogs/TAboutFrm.h"
 #include "ui/dialogs/TSetSetParameterFrm.h"
 #include "ui/grids/TDBGridEh.h"
 #include "ui/lcd/TLcdPanel.h"
 #include "ui/ribbon/ReadDeleteTabControls.h"
-#include "ui/seams/MessageSeam.h"
-#include "ui/window/Program.h"
-#include "ui/window/TMainFrm.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -22,7 +18,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QStackedWidget>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -61,55 +56,27 @@ std::ostream& operator<<(std::ostream& os, const ModelCase& c) {
 const QStringList kCommonTabs = {"Function",  "    Range    ",       " Value Model",
                                  "Save Data", "  Read And Delete  ", "  State Of Device  "};
 
-class ProgramStart : public ::testing::TestWithParam<ModelCase> {
+class ProgramStart : public ProgramFixture, public ::testing::WithParamInterface<ModelCase> {
 protected:
-    void SetUp() override {
-        QLocale::setDefault(QLocale::c());
-        QDir(dir.path()).mkdir("SystemIni");
-        TPubShareInfo::SetDefaultProgramFolder(dir.path());
-        MessageSeam::SetHandler([this](MessageSeam::Kind kind, const QString& caption, const QString& text,
-                                       QMessageBox::StandardButtons) {
-            messages << text;
-            captions << caption;
-            kinds.push_back(kind);
-            return QMessageBox::Ok;
-        });
-    }
-    void TearDown() override {
-        program.reset();
-        MessageSeam::SetHandler(nullptr);
-        TPubShareInfo::SetDefaultProgramFolder(QString());
-    }
-    Program& Start(MeterModel model) {
-        program = std::make_unique<Program>(ProfileFor(model));
-        return *program;
-    }
-    TMainFrm& Window() { return program->MainFrm(); }
     template <typename T> T* Find(const char* name) {
-        return Window().findChild<T*>(QString::fromLatin1(name));
+        return window->findChild<T*>(QString::fromLatin1(name));
     }
-
-    QTemporaryDir dir;
-    std::unique_ptr<Program> program;
-    QStringList messages;
-    QStringList captions;
-    std::vector<MessageSeam::Kind> kinds;
 };
 
 TEST_P(ProgramStart, FirstShowingSetsCaptionTabAndPages) {
     const ModelCase& c = GetParam();
-    Start(c.model);
-    EXPECT_EQ(Window().windowTitle(), QString::fromLatin1(c.titleBefore))
+    Create(c.model);
+    EXPECT_EQ(window->windowTitle(), QString::fromLatin1(c.titleBefore))
         << "the caption before the first showing";
     program->ShowMainForm();
-    EXPECT_EQ(Window().windowTitle(), QString::fromLatin1(c.caption));
-    EXPECT_TRUE(Window().isMaximized());
-    EXPECT_EQ(Window().Ribbon().currentIndex(), 0) << "tab Function active";
+    EXPECT_EQ(window->windowTitle(), QString::fromLatin1(c.caption));
+    EXPECT_TRUE(window->isMaximized());
+    EXPECT_EQ(window->Ribbon().currentIndex(), 0) << "tab Function active";
     QStringList tabs;
-    for (int i = 0; i < Window().Ribbon().count(); ++i)
-        tabs << Window().Ribbon().tabText(i);
+    for (int i = 0; i < window->Ribbon().count(); ++i)
+        tabs << window->Ribbon().tabText(i);
     EXPECT_EQ(tabs, c.tabs);
-    EXPECT_FALSE(Window().Ribbon().isTabVisible(5));
+    EXPECT_FALSE(window->Ribbon().isTabVisible(5));
     QStringList groups;
     for (auto* box : Find<QWidget>("tabFunction")->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
         groups << box->title();
@@ -117,7 +84,7 @@ TEST_P(ProgramStart, FirstShowingSetsCaptionTabAndPages) {
     EXPECT_EQ(Find<QToolButton>("btnPeak") != nullptr, c.peak);
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 
-    Window().ReadDeleteTab().btnReadIndex->click(); // no count queried yet
+    window->ReadDeleteTab().btnReadIndex->click(); // no count queried yet
     ASSERT_EQ(messages, QStringList{"Please Query Data Count First!"});
     EXPECT_EQ(kinds[0], MessageSeam::Kind::Plain);
     EXPECT_EQ(captions[0], QString::fromLatin1(c.appTitle)) << "a plain box carries the application title";
@@ -125,7 +92,7 @@ TEST_P(ProgramStart, FirstShowingSetsCaptionTabAndPages) {
 
 TEST_P(ProgramStart, WorkAreaHasPageControlsOnlyWithPulseOutput) {
     const ModelCase& c = GetParam();
-    Start(c.model);
+    Create(c.model);
     program->ShowMainForm();
     const bool pages = c.model == MeterModel::C;
     for (const char* name : {"cxPageControl1", "cxPageControl2", "cxPageControl3"}) {
@@ -152,7 +119,7 @@ TEST_P(ProgramStart, WorkAreaHasPageControlsOnlyWithPulseOutput) {
 
 TEST_P(ProgramStart, AboutShowsTheModelsTextsInAFreshBoxEachTime) {
     const ModelCase& c = GetParam();
-    Start(c.model);
+    Create(c.model);
     QStringList seen;
     auto answer = [&] {
         QTimer::singleShot(0, [&] {
@@ -177,7 +144,7 @@ TEST_P(ProgramStart, AboutShowsTheModelsTextsInAFreshBoxEachTime) {
 
 TEST_P(ProgramStart, SettingsDialogHasTheClockButtonOnlyInQV560C) {
     const ModelCase& c = GetParam();
-    Start(c.model);
+    Create(c.model);
     bool clock = false;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<TSetSetParameterFrm*>(QApplication::activeModalWidget());
@@ -191,7 +158,7 @@ TEST_P(ProgramStart, SettingsDialogHasTheClockButtonOnlyInQV560C) {
 
 TEST_P(ProgramStart, HelpAsksForTheModelsFileBesideTheProgramWithoutAMessage) {
     const ModelCase& c = GetParam();
-    Start(c.model);
+    Create(c.model);
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler("file", &catcher, "Open");
     Find<QToolButton>("btnHelp")->click();
@@ -205,7 +172,7 @@ TEST_P(ProgramStart, HelpAsksForTheModelsFileBesideTheProgramWithoutAMessage) {
 
 TEST_P(ProgramStart, ClosingWithRowsAsksNothingWritesTheSettingsAndLosesTheRows) {
     const ModelCase& c = GetParam();
-    Start(c.model);
+    Create(c.model);
     program->ShowMainForm();
     RecordTable& table = *program->DMFrm().cds560;
     for (int i = 1; i <= 3; ++i) {
@@ -214,26 +181,26 @@ TEST_P(ProgramStart, ClosingWithRowsAsksNothingWritesTheSettingsAndLosesTheRows)
         table.FieldByName("mainValue").SetAsString("1.000");
         table.Post();
     }
-    Window().PubShareInfo()->FInterVal_Second = 30;
+    window->PubShareInfo()->FInterVal_Second = 30;
     Find<QToolButton>("btnClose")->click();
-    EXPECT_FALSE(Window().isVisible());
+    EXPECT_FALSE(window->isVisible());
     program.reset();
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
     QFile ini(dir.filePath("SystemIni/sys.ini"));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_EQ(ini.readAll(), "[sys]\r\nISskipRepeat=0\r\nInterVal_Second=30\r\nDuration_Minute=60\r\n");
 
-    Start(c.model);
+    Create(c.model);
     EXPECT_EQ(program->DMFrm().cds560->RecordCount(), 0);
-    EXPECT_EQ(Window().PubShareInfo()->FInterVal_Second, 30);
+    EXPECT_EQ(window->PubShareInfo()->FInterVal_Second, 30);
 }
 
 TEST_P(ProgramStart, ShutDownDestroysInTheReverseOrderOfCreation) {
     const ModelCase& c = GetParam();
-    Start(c.model);
+    Create(c.model);
     QStringList order;
     QObject::connect(&program->DMFrm(), &QObject::destroyed, [&] { order << "DMFrm"; });
-    QObject::connect(&Window(), &QObject::destroyed, [&] { order << "MainFrm"; });
+    QObject::connect(window, &QObject::destroyed, [&] { order << "MainFrm"; });
     program.reset();
     EXPECT_EQ(order, c.model == MeterModel::C ? QStringList({"MainFrm", "DMFrm"})
                                               : QStringList({"DMFrm", "MainFrm"}));
@@ -243,19 +210,13 @@ TEST_P(ProgramStart, ShutDownDestroysInTheReverseOrderOfCreation) {
 
 TEST_P(ProgramStart, SettingsThatCannotBeWrittenAreReportedAndTheLinkIsStillClosed) {
     const ModelCase& c = GetParam();
-    SimControls& sim = SimControls::Get();
-    sim.Reset(0);
     QDir(dir.path()).rmdir("SystemIni");
     QFile blocker(dir.filePath("SystemIni")); // a file where the folder should be
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    TCP2110Options options;
-    options.DLLName = SimControls::LibraryPath();
-    options.WatchDevices = false;
-    program = std::make_unique<Program>(ProfileFor(c.model), options);
-    Find<QToolButton>("btnConn")->click();
-    ASSERT_TRUE(Window().Link().Connected());
-    TCP2110* link = &Window().Link();
+    Create(c.model);
+    ASSERT_TRUE(Connect());
+    TCP2110* link = &window->Link();
     bool disconnected = false;
     link->OnDisconnect = [&](QObject*) { disconnected = true; };
     program.reset();
@@ -264,7 +225,6 @@ TEST_P(ProgramStart, SettingsThatCannotBeWrittenAreReportedAndTheLinkIsStillClos
     EXPECT_EQ(messages[0], "Unable to write to " + dir.filePath("SystemIni/sys.ini") + ".");
     EXPECT_EQ(kinds[0], MessageSeam::Kind::Error);
     EXPECT_EQ(captions[0], QString::fromLatin1(c.appTitle));
-    sim.Reset(0);
 }
 
 // A FIFO where the settings file should be: the program starts all the same, with the defaults,
@@ -272,9 +232,10 @@ TEST_P(ProgramStart, SettingsThatCannotBeWrittenAreReportedAndTheLinkIsStillClos
 TEST_P(ProgramStart, AFifoAsTheSettingsFileStillLetsTheProgramStart) {
     const QString ini = dir.filePath("SystemIni/sys.ini");
     ASSERT_EQ(mkfifo(QFile::encodeName(ini).constData(), 0600), 0);
-    Start(GetParam().model).ShowMainForm();
-    EXPECT_TRUE(Window().isVisible());
-    EXPECT_EQ(Window().PubShareInfo()->FInterVal_Second, 10);
+    Create(GetParam().model);
+    program->ShowMainForm();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->PubShareInfo()->FInterVal_Second, 10);
     program.reset();
     EXPECT_EQ(messages, QStringList{"Unable to write to " + ini + "."});
     struct stat info {};

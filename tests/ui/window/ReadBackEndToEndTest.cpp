@@ -4,86 +4,29 @@
 // Cancel half-way, auto-save running, the tab change and the replies of the hidden state tab.
 #include "meter/live/StatusPanels.h"
 #include "meter/records/RecordTable.h"
-#include "meter/records/TDMFrm.h"
-#include "meter/settings/TPubShareInfo.h"
-#include "models/ModelProfile.h"
-#include "tests/common/SimLink.h"
 #include "tests/common/ZoneAndLocale.h"
+#include "tests/ui/window/ProgramFixture.h"
 #include "ui/dialogs/TSetProgressFrm.h"
 #include "ui/ribbon/ReadDeleteTabControls.h"
 #include "ui/ribbon/StateTabLabels.h"
 #include "ui/ribbon/TRibbonEdit.h"
-#include "ui/seams/MessageSeam.h"
-#include "ui/window/Program.h"
-#include "ui/window/TMainFrm.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QToolButton>
 #include <gmock/gmock.h>
-
-#include <cstring>
 
 using ::testing::ElementsAre;
 
 namespace {
 
-const MeterModel kModels[] = {MeterModel::A, MeterModel::B, MeterModel::C};
-
-char Letter(MeterModel m) {
-    return m == MeterModel::A ? 'A' : m == MeterModel::B ? 'B' : 'C';
-}
-std::string ModelParamName(const ::testing::TestParamInfo<MeterModel>& info) {
-    return {Letter(info.param)};
-}
-
-uint32_t Packed(int year, int month, int day, int hour, int minute, int second) {
-    return uint32_t(year - 2000) | uint32_t(month) << 6 | uint32_t(day) << 10 | uint32_t(hour) << 15 |
-           uint32_t(minute) << 20 | uint32_t(second) << 26;
-}
-
-// A V DC record of range 1 with three decimals.
-SimHidUart_Record VdcRecord(uint32_t packed, float value, uint8_t display = 0x30) {
-    SimHidUart_Record r{};
-    r.PackedDateTime = packed;
-    r.Status2 = 0x01; // auto range
-    r.MeasureCode = 2;
-    r.RangeCode = 1;
-    r.MainValue = value;
-    r.MainDisplay = display;
-    r.MainUnit = 0;
-    return r;
-}
-
-class ReadBackEndToEnd : public ::testing::TestWithParam<MeterModel> {
+class ReadBackEndToEnd : public ProgramFixture, public ::testing::WithParamInterface<MeterModel> {
 protected:
-    void SetUp() override {
-        QLocale::setDefault(QLocale::c());
-        TPubShareInfo::SetDefaultProgramFolder(dir.path());
-        Sim.Reset(0);
-        Sim.SetModel(Letter(GetParam()));
-        MessageSeam::SetHandler(
-            [this](MessageSeam::Kind, const QString&, const QString& text, QMessageBox::StandardButtons) {
-                messages << text;
-                return QMessageBox::Ok;
-            });
-    }
-    void TearDown() override {
-        poller.stop();
-        program.reset();
-        MessageSeam::SetHandler(nullptr);
-        TPubShareInfo::SetDefaultProgramFolder(QString());
-        Sim.Reset(0);
-    }
-
     // The three records of the check: an ordinary one, one whose date is no date, one "OL".
     void StoreThreeRecords() {
         const SimHidUart_Record records[] = {VdcRecord(Packed(2015, 1, 27, 7, 51, 30), 1.234f),
@@ -93,15 +36,8 @@ protected:
     }
 
     void OpenAndConnect() {
-        TCP2110Options options;
-        options.DLLName = SimControls::LibraryPath();
-        options.WatchDevices = false;
-        program = std::make_unique<Program>(ProfileFor(GetParam()), options);
-        window = &program->MainFrm();
-        window->resize(1103, 700);
-        window->show();
-        Button("btnConn")->click();
-        ASSERT_TRUE(window->Link().Connected());
+        Start(GetParam());
+        ASSERT_TRUE(Connect());
         QObject::connect(&window->Core().Panels(), &StatusPanels::TextChanged,
                          [this](int panel, const QString& t) {
                              if (panel == 2)
@@ -109,23 +45,12 @@ protected:
                          });
     }
 
-    ReadDeleteTabControls& Controls() { return window->ReadDeleteTab(); }
-    QToolButton* Button(const char* name) { return window->findChild<QToolButton*>(name); }
-    QString Count() { return Controls().barEditDataCount->text(); }
-    RecordTable& Table() { return *window->DMFrm().cds560; }
-    int Rows() { return Table().RecordCount(); }
-    QString Cell(int row, const char* column) { return Table().DisplayText(row, Table().FieldIndex(column)); }
+    QString Count() { return ReadDeleteTab().barEditDataCount->text(); }
     bool C() const { return GetParam() == MeterModel::C; }
-
-    bool QueryCount(const QString& expected) {
-        Controls().btnQueryDataCount->click();
-        return WaitUntil([&] { return Count() == expected; }, 3000);
-    }
 
     // The record numbers of every read request the meter got, in order.
     std::vector<int> ReadRequests() {
-        std::vector<uint8_t> w(Sim.Written(nullptr, nullptr, 0));
-        Sim.Written(nullptr, w.data(), uint32_t(w.size()));
+        const std::vector<uint8_t> w = Sim.WrittenBytes();
         std::vector<int> out;
         for (size_t i = 0; i + 9 <= w.size(); ++i)
             if (w[i] == 0xAB && w[i + 1] == 0xCD && w[i + 2] == 0x05 && w[i + 3] == 0 && w[i + 4] == 0x0E)
@@ -133,39 +58,7 @@ protected:
         return out;
     }
 
-    // Runs step every 20 ms, also inside the modal progress dialog and the waits, until it
-    // returns true. A dialog still open after a minute is cancelled, so that a fault fails the
-    // test instead of hanging it.
-    void Poll(std::function<bool(TSetProgressFrm*)> step) {
-        poller.disconnect();
-        poller.setInterval(20);
-        pollClock.start();
-        QObject::connect(&poller, &QTimer::timeout, [this, step] {
-            auto* dialog = qobject_cast<TSetProgressFrm*>(QApplication::activeModalWidget());
-            if (dialog && pollClock.elapsed() > 60000) {
-                ADD_FAILURE() << "the progress dialog is still open";
-                dialog->reject();
-                poller.stop();
-            } else if (step(dialog)) {
-                poller.stop();
-            }
-        });
-        poller.start();
-    }
-
-    void Shot(QWidget* w, const char* what) {
-        w->grab().save(QDir::temp().filePath(
-            QStringLiteral("qv560%1_%2.png").arg(QChar(Letter(GetParam()) + 32), what)));
-    }
-
-    SimControls& Sim = SimControls::Get();
-    QTemporaryDir dir;
-    std::unique_ptr<Program> program;
-    TMainFrm* window = nullptr;
-    QStringList messages;
     QStringList panel2;
-    QTimer poller;
-    QElapsedTimer pollClock;
 };
 
 TEST_P(ReadBackEndToEnd, QueryShowsTheMetersCountAndADeleteChangesIt) {
@@ -175,16 +68,16 @@ TEST_P(ReadBackEndToEnd, QueryShowsTheMetersCountAndADeleteChangesIt) {
     ASSERT_TRUE(QueryCount("3"));
     Shot(window, "read_delete_tab");
 
-    Controls().cxEdtDelIndex->setText("2");
-    Controls().btnDeleteIndex->click();
+    ReadDeleteTab().cxEdtDelIndex->setText("2");
+    ReadDeleteTab().btnDeleteIndex->click();
     ASSERT_TRUE(WaitUntil([&] { return Count() == "2"; }, 3000));
     EXPECT_EQ(Sim.RecordCount(nullptr), 2u);
 
-    Controls().cxEdtDelIndex->setText("3");
-    Controls().btnDeleteIndex->click();
+    ReadDeleteTab().cxEdtDelIndex->setText("3");
+    ReadDeleteTab().btnDeleteIndex->click();
     EXPECT_EQ(messages, QStringList({"Record the number can not be larger than the total record!"}));
 
-    Controls().btnDelAllData->click();
+    ReadDeleteTab().btnDelAllData->click();
     ASSERT_TRUE(WaitUntil([&] { return Count() == "0"; }, 3000));
     EXPECT_EQ(Sim.RecordCount(nullptr), 0u);
     EXPECT_FALSE(window->Core().FIsPause) << "deleting leaves the stream running";
@@ -197,7 +90,7 @@ TEST_P(ReadBackEndToEnd, ReadAllBringsEveryRecordIntoTheGridAndTheChart) {
     ASSERT_TRUE(QueryCount("3"));
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     bool shot = false;
-    Poll([&](TSetProgressFrm* dialog) {
+    WatchProgressDialogs([&](TSetProgressFrm* dialog) {
         if (!dialog)
             return false;
         if (!shot) {
@@ -208,14 +101,13 @@ TEST_P(ReadBackEndToEnd, ReadAllBringsEveryRecordIntoTheGridAndTheChart) {
         }
         if (C())
             return false; // it closes itself
-        ReadAllProgress* progress = window->Core().StoredRecords().SetProgressFrm();
-        if (Rows() < 3 || !progress || progress->tmr1.isActive())
+        if (Rows() < 3 || !ReadAllStopped())
             return false;
         dialog->btn2->click(); // OK: the dialog waited for the user
         return true;
     });
-    Controls().btnReadAllData->click();
-    poller.stop();
+    ReadDeleteTab().btnReadAllData->click();
+    StopWatching();
     EXPECT_TRUE(shot);
     WaitUntil([] { return false; }, 200); // the chart catches up at its own pace
     Shot(window, "after_read_all");
@@ -261,7 +153,7 @@ TEST_P(ReadBackEndToEnd, ASilentMeter) {
     ASSERT_TRUE(QueryCount("3"));
     Sim.SetSilent(nullptr, 0x0E, 1);
     QElapsedTimer clock;
-    Poll([&](TSetProgressFrm* dialog) {
+    WatchProgressDialogs([&](TSetProgressFrm* dialog) {
         if (!dialog)
             return false;
         if (!clock.isValid())
@@ -272,7 +164,7 @@ TEST_P(ReadBackEndToEnd, ASilentMeter) {
             dialog->btn1->click(); // Cancel
         return over;
     });
-    Controls().btnReadAllData->click();
+    ReadDeleteTab().btnReadAllData->click();
     if (GetParam() == MeterModel::C) {
         EXPECT_EQ(messages, QStringList({"Failed to read data."}));
         EXPECT_THAT(ReadRequests(), ElementsAre(1, 1, 1, 1)) << "at ticks 0, 100, 200 and 300";
@@ -295,13 +187,13 @@ TEST_P(ReadBackEndToEnd, CancelHalfWayKeepsWhatWasRead) {
     ASSERT_EQ(Sim.SetRecords(nullptr, records.data(), uint32_t(records.size())), 0);
     OpenAndConnect();
     ASSERT_TRUE(QueryCount("40"));
-    Poll([&](TSetProgressFrm* dialog) {
+    WatchProgressDialogs([&](TSetProgressFrm* dialog) {
         if (!dialog || window->Core().Panels().Text(2) != "Read Index:10")
             return false;
         dialog->btn1->click();
         return true;
     });
-    Controls().btnReadAllData->click();
+    ReadDeleteTab().btnReadAllData->click();
     WaitUntil([] { return false; }, 300); // an answer still on its way is appended after the close
 
     EXPECT_TRUE(messages.isEmpty()) << "no completion message";
@@ -320,7 +212,7 @@ TEST_P(ReadBackEndToEnd, ReadAllIsRefusedWhileTheMeterSavesByItself) {
     Sim.SetAutoSaveRunning(nullptr, 1);
     Sim.AdvanceTime(400);
     ASSERT_TRUE(WaitUntil([&] { return window->Core().Reading().Flag(sfAutoStore); }, 3000));
-    Controls().btnReadAllData->click();
+    ReadDeleteTab().btnReadAllData->click();
     EXPECT_EQ(messages, QStringList({"First Exit Auto Store Mode,Please!"}));
     EXPECT_TRUE(ReadRequests().empty());
     EXPECT_TRUE(window->Core().FIsPause);
@@ -329,29 +221,29 @@ TEST_P(ReadBackEndToEnd, ReadAllIsRefusedWhileTheMeterSavesByItself) {
 TEST_P(ReadBackEndToEnd, ReadOneRecordAndItsChecks) {
     StoreThreeRecords();
     OpenAndConnect();
-    Controls().btnReadIndex->click();
+    ReadDeleteTab().btnReadIndex->click();
     EXPECT_EQ(messages, QStringList({"Please Query Data Count First!"}));
     ASSERT_TRUE(QueryCount("3"));
 
     // The key filter: digits pass, letters and Enter do not.
-    QLineEdit* edit = Controls().cxEdtReadIndex;
+    QLineEdit* edit = ReadDeleteTab().cxEdtReadIndex;
     edit->setText("");
     for (QChar c : QStringLiteral("3a\r")) {
         QKeyEvent press(QEvent::KeyPress, c == '\r' ? Qt::Key_Return : 0, Qt::NoModifier, QString(c));
         QCoreApplication::sendEvent(edit, &press);
     }
     EXPECT_EQ(edit->text(), "3");
-    Controls().btnReadIndex->click();
+    ReadDeleteTab().btnReadIndex->click();
     ASSERT_TRUE(WaitUntil([&] { return Rows() == 1; }, 3000));
     EXPECT_EQ(Cell(0, "mainValue"), "OL");
     EXPECT_TRUE(window->Core().FIsPause);
 
     messages.clear();
     edit->setText("");
-    Controls().btnReadIndex->click();
+    ReadDeleteTab().btnReadIndex->click();
     EXPECT_EQ(messages, QStringList({"Please enter a number, press the Enter key to confirm!"}));
     edit->setText("0");
-    Controls().btnReadIndex->click();
+    ReadDeleteTab().btnReadIndex->click();
     EXPECT_THAT(ReadRequests(), ElementsAre(3)) << "record 0 is not requested";
 }
 
@@ -383,7 +275,7 @@ TEST_P(ReadBackInASummerTimeZone, ReadAllKeepsTheRecordsOfTheChangeDays) {
     OpenAndConnect();
     window->Ribbon().setCurrentIndex(4);
     ASSERT_TRUE(QueryCount("6"));
-    Controls().btnReadAllData->click();
+    ReadDeleteTab().btnReadAllData->click();
     WaitUntil([] { return false; }, 200); // the chart catches up at its own pace
 
     EXPECT_EQ(messages, QStringList({"Recall data has been completed."}));
@@ -414,8 +306,7 @@ TEST_P(ReadBackWindow, EnteringTheTabQueriesTheCountInQV560COnly) {
     window->Ribbon().setCurrentIndex(4);
     window->Ribbon().setCurrentIndex(0);
     window->Ribbon().setCurrentIndex(4);
-    std::vector<uint32_t> calls(Sim.WriteCalls(nullptr, nullptr, 0));
-    Sim.WriteCalls(nullptr, calls.data(), uint32_t(calls.size()));
+    const std::vector<uint32_t> calls = Sim.WriteCallCounts();
     if (!C()) {
         EXPECT_TRUE(calls.empty());
         return;

@@ -2,24 +2,16 @@
 // the clock, end to end for each model: the pauses between the frames (a wait is a behaviour: the
 // meter needs it), a double click on "Read ALL Data" that must read the records once, and the clock
 // set to the PC's local time. Gaps are asserted from below only, never from above.
-#include "meter/records/RecordTable.h"
-#include "meter/records/TDMFrm.h"
-#include "meter/settings/TPubShareInfo.h"
-#include "models/ModelProfile.h"
-#include "tests/common/SimLink.h"
+#include "tests/common/ZoneAndLocale.h"
+#include "tests/ui/window/ProgramFixture.h"
 #include "ui/dialogs/TSetProgressFrm.h"
 #include "ui/dialogs/TSetSetParameterFrm.h"
 #include "ui/ribbon/ReadDeleteTabControls.h"
 #include "ui/ribbon/TRibbonEdit.h"
-#include "ui/seams/MessageSeam.h"
-#include "ui/window/Program.h"
-#include "ui/window/TMainFrm.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <gmock/gmock.h>
@@ -32,15 +24,6 @@ using ::testing::ElementsAre;
 
 namespace {
 
-char Letter(MeterModel m) {
-    return m == MeterModel::A ? 'A' : m == MeterModel::B ? 'B' : 'C';
-}
-
-uint32_t Packed(int year, int month, int day, int hour, int minute, int second) {
-    return uint32_t(year - 2000) | uint32_t(month) << 6 | uint32_t(day) << 10 | uint32_t(hour) << 15 |
-           uint32_t(minute) << 20 | uint32_t(second) << 26;
-}
-
 // A command frame as the meter's log holds it: its code, its bytes, and the times of the write
 // calls that carried its first and its last byte.
 struct LoggedFrame {
@@ -52,91 +35,29 @@ struct LoggedFrame {
 // Timer granularity: a wait measured between two write calls may look this much shorter.
 constexpr uint64_t kToleranceUs = 2000;
 
-class ReadBackTiming : public ::testing::Test {
+class ReadBackTiming : public ProgramFixture {
 protected:
-    void SetUp() override {
-        QLocale::setDefault(QLocale::c());
-        TPubShareInfo::SetDefaultProgramFolder(dir.path());
-        Sim.Reset(0);
-        MessageSeam::SetHandler(
-            [this](MessageSeam::Kind, const QString&, const QString& text, QMessageBox::StandardButtons) {
-                messages << text;
-                return QMessageBox::Ok;
-            });
-    }
-    void TearDown() override {
-        closer.stop();
-        program.reset();
-        MessageSeam::SetHandler(nullptr);
-        TPubShareInfo::SetDefaultProgramFolder(QString());
-        Sim.Reset(0);
-    }
-
     // Three records, a connected program of the model, and the count queried; the stream runs.
-    void Open(MeterModel model) {
-        Sim.SetModel(Letter(model));
-        SimHidUart_Record records[3]{};
-        for (int i = 0; i < 3; ++i) {
-            records[i].PackedDateTime = Packed(2024, 6, 1, 10, 0, i);
-            records[i].Status2 = 0x01;
-            records[i].MeasureCode = 2;
-            records[i].RangeCode = 1;
-            records[i].MainValue = float(i + 1);
-            records[i].MainDisplay = 0x30;
-        }
+    void Open(MeterModel m) {
+        SimHidUart_Record records[3];
+        for (int i = 0; i < 3; ++i)
+            records[i] = VdcRecord(Packed(2024, 6, 1, 10, 0, i), float(i + 1));
         ASSERT_EQ(Sim.SetRecords(nullptr, records, 3), 0);
-        TCP2110Options options;
-        options.DLLName = SimControls::LibraryPath();
-        options.WatchDevices = false;
-        program = std::make_unique<Program>(ProfileFor(model), options);
-        window = &program->MainFrm();
-        window->resize(1366, 700);
-        window->show();
-        window->findChild<QToolButton*>("btnConn")->click();
-        ASSERT_TRUE(window->Link().Connected());
+        Start(m);
+        ASSERT_TRUE(Connect());
         window->Ribbon().setCurrentIndex(4);
-        Controls().btnQueryDataCount->click();
-        ASSERT_TRUE(WaitUntil([&] { return Controls().barEditDataCount->text() == "3"; }, 5000));
+        ASSERT_TRUE(QueryCount("3"));
         ASSERT_FALSE(window->Core().FIsPause);
         Sim.ClearWritten(nullptr);
     }
 
-    ReadDeleteTabControls& Controls() { return window->ReadDeleteTab(); }
-    int Rows() { return window->DMFrm().cds560->RecordCount(); }
-
-    // Ends every progress dialog that opens: OK once its records are in (QV560A and QV560B wait
-    // for the user), Cancel when `cancel` is set; a dialog still open after a minute fails.
-    void CloseProgressDialogs(bool cancel) {
-        closer.disconnect();
-        closer.setInterval(20);
-        closer.start();
-        QObject::connect(&closer, &QTimer::timeout, [this, cancel] {
-            auto* dialog = qobject_cast<TSetProgressFrm*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            if (!opened.isValid())
-                opened.start();
-            ReadAllProgress* progress = window->Core().StoredRecords().SetProgressFrm();
-            if (cancel) {
-                dialog->btn1->click();
-            } else if (progress && !progress->tmr1.isActive() && Rows() >= 3) {
-                dialog->btn2->click();
-            } else if (opened.elapsed() > 60000) {
-                ADD_FAILURE() << "the progress dialog is still open";
-                dialog->reject();
-            }
-        });
-    }
-
     // Every frame the host wrote since the log was cleared, in order.
     std::vector<LoggedFrame> Frames() {
-        const uint32_t calls = Sim.WriteCalls(nullptr, nullptr, 0);
-        std::vector<uint32_t> counts(calls);
+        const std::vector<uint32_t> counts = Sim.WriteCallCounts();
+        const uint32_t calls = uint32_t(counts.size());
         std::vector<uint64_t> times(calls);
-        Sim.WriteCalls(nullptr, counts.data(), calls);
         EXPECT_EQ(Sim.WriteTimes(nullptr, times.data(), calls), calls);
-        std::vector<uint8_t> bytes(Sim.Written(nullptr, nullptr, 0));
-        Sim.Written(nullptr, bytes.data(), uint32_t(bytes.size()));
+        const std::vector<uint8_t> bytes = Sim.WrittenBytes();
         std::vector<uint64_t> timeOfByte;
         for (uint32_t k = 0; k < calls; ++k)
             timeOfByte.insert(timeOfByte.end(), counts[k], times[k]);
@@ -161,14 +82,6 @@ protected:
             codes.push_back(f.Code);
         return codes;
     }
-
-    SimControls& Sim = SimControls::Get();
-    QTemporaryDir dir;
-    std::unique_ptr<Program> program;
-    TMainFrm* window = nullptr;
-    QStringList messages;
-    QTimer closer;
-    QElapsedTimer opened;
 };
 
 // A command and the pause the meter must get between two of the frames it writes.
@@ -185,8 +98,12 @@ class CommandWaits : public ReadBackTiming, public ::testing::WithParamInterface
 TEST_P(CommandWaits, TheMeterGetsItsPauseBetweenTheTwoFrames) {
     const WaitCase& c = GetParam();
     Open(c.model);
-    CloseProgressDialogs(true);
-    c.act(Controls());
+    WatchProgressDialogs([](TSetProgressFrm* dialog) {
+        if (dialog)
+            dialog->btn1->click(); // Cancel
+        return false;
+    });
+    c.act(ReadDeleteTab());
     const std::vector<LoggedFrame> frames = Frames();
     const auto from =
         std::find_if(frames.begin(), frames.end(), [&](const auto& f) { return f.Code == c.from; });
@@ -232,8 +149,8 @@ class DoubleClickReadAll : public ReadBackTiming, public ::testing::WithParamInt
 // button while the first Read-ALL waits.
 TEST_P(DoubleClickReadAll, ReadsEveryRecordOnce) {
     Open(GetParam());
-    CloseProgressDialogs(false);
-    QToolButton* button = Controls().btnReadAllData;
+    CloseProgressDialogsWhenRead(3);
+    QToolButton* button = ReadDeleteTab().btnReadAllData;
     ASSERT_TRUE(button->isVisible());
     const QPointF at = QRectF(button->rect()).center();
     const QPointF global = button->mapToGlobal(at);
@@ -264,33 +181,9 @@ TEST_P(DoubleClickReadAll, ReadsEveryRecordOnce) {
     EXPECT_EQ(messages, C ? QStringList{"Recall data has been completed."} : QStringList{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, DoubleClickReadAll,
-                         ::testing::Values(MeterModel::A, MeterModel::B, MeterModel::C),
-                         [](const auto& info) { return std::string(1, Letter(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Models, DoubleClickReadAll, ::testing::ValuesIn(kModels), ModelParamName);
 
 // ---------------------------------------------------------------------------------------------
-
-// The process's time zone for the life of the object.
-class TimeZoneScope {
-public:
-    explicit TimeZoneScope(const char* zone) : FOld(qgetenv("TZ")), FHad(qEnvironmentVariableIsSet("TZ")) {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~TimeZoneScope() {
-        if (FHad)
-            qputenv("TZ", FOld);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-    TimeZoneScope(const TimeZoneScope&) = delete;
-    TimeZoneScope& operator=(const TimeZoneScope&) = delete;
-
-private:
-    QByteArray FOld;
-    bool FHad;
-};
 
 // Calendar fields counted as seconds, as if they were UTC: wall-clock times compare as numbers.
 int64_t WallSeconds(int year, int month, int day, int hour, int minute, int second) {
@@ -317,7 +210,7 @@ int64_t LocalWallSecondsNow() {
 class ClockSync : public ReadBackTiming, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(ClockSync, TheClockIsSetToThePcsLocalTime) {
-    TimeZoneScope tz(GetParam());
+    ScopedTimeZone tz(GetParam());
     const std::time_t now = std::time(nullptr);
     std::tm local{}, utc{};
     localtime_r(&now, &local);

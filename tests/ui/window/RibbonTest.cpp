@@ -1,8 +1,6 @@
 // The ribbon as a user meets it: the tab that is never shown stays out of reach of every input.
-#include "models/ModelProfile.h"
 #include "models/RibbonLayout.h"
-#include "ui/window/Program.h"
-#include "ui/window/TMainFrm.h"
+#include "tests/ui/window/ProgramFixture.h"
 #include "ui/window/TRibbon.h"
 
 #include <QApplication>
@@ -78,14 +76,12 @@ struct HiddenTabCase {
     int expected; // -1: any tab but the hidden one
 };
 
-class HiddenTab : public ::testing::TestWithParam<HiddenTabCase> {};
+class HiddenTab : public ProgramFixture, public ::testing::WithParamInterface<HiddenTabCase> {};
 
 TEST_P(HiddenTab, NoInputMakesTheNeverShownTabCurrent) {
     const HiddenTabCase c = GetParam();
-    Program program(ProfileFor(c.model));
-    TMainFrm& window = program.MainFrm();
-    window.show();
-    TRibbon& ribbon = window.Ribbon();
+    Start(c.model);
+    TRibbon& ribbon = window->Ribbon();
     ASSERT_FALSE(ribbon.isTabVisible(dxTabState));
     ribbon.setCurrentIndex(c.from);
     std::vector<int> entered;
@@ -129,11 +125,11 @@ INSTANTIATE_TEST_SUITE_P(Inputs, HiddenTab, ::testing::ValuesIn(HiddenTabCases()
 
 // Ctrl+Tab pressed on a button of a tab's page reaches the ribbon too, and passes over the hidden
 // tab.
-TEST(HiddenTabFromAPage, CtrlTabOnAButtonPassesOverIt) {
-    Program program(ProfileFor(MeterModel::C));
-    TMainFrm& window = program.MainFrm();
-    window.show();
-    TRibbon& ribbon = window.Ribbon();
+using HiddenTabFromAPage = ProgramFixture;
+
+TEST_F(HiddenTabFromAPage, CtrlTabOnAButtonPassesOverIt) {
+    Start(MeterModel::C);
+    TRibbon& ribbon = window->Ribbon();
     ribbon.setCurrentIndex(dxtabReadDelete);
     auto* button = ribbon.widget(dxtabReadDelete)->findChild<QToolButton*>();
     ASSERT_NE(button, nullptr);
@@ -143,9 +139,11 @@ TEST(HiddenTabFromAPage, CtrlTabOnAButtonPassesOverIt) {
 }
 
 // The hidden tab's page keeps working for what the program itself does with it.
-TEST(HiddenTabPage, StaysEnabled) {
-    Program program(ProfileFor(MeterModel::C));
-    TRibbon& ribbon = program.MainFrm().Ribbon();
+using HiddenTabPage = ProgramFixture;
+
+TEST_F(HiddenTabPage, StaysEnabled) {
+    Create(MeterModel::C);
+    TRibbon& ribbon = window->Ribbon();
     EXPECT_TRUE(ribbon.widget(dxTabState)->isEnabled());
     EXPECT_TRUE(ribbon.isTabEnabled(dxRibbon1Tab1));
 }
