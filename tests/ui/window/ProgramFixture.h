@@ -43,8 +43,8 @@ SimHidUart_Record VdcRecord(uint32_t packed, float value, uint8_t display = 0x30
 // The program of a model as a user starts it: through `Program`, as main() does, against the
 // simulated bridge and meter (virtual time, one device plugged), with its settings in a folder of
 // its own. Every message box is answered with OK and kept; a file dialog is answered with
-// `answer` (empty: cancelled). Each test leaves the simulated meter as it found it, the C locale
-// the default, and no program running.
+// `answer` (empty: cancelled). Each test begins and ends with the simulated meter reset, and ends
+// with the C locale the default and no program running.
 //
 // The simulated meter can be set up before the program starts (records, a device unplugged ...):
 // Start() only chooses its model.
