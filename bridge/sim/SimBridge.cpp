@@ -74,6 +74,11 @@ std::vector<std::shared_ptr<SimBridge::Device>> SimBridge::Listed(uint16_t vid, 
     return out;
 }
 
+std::shared_ptr<SimBridge::Device> SimBridge::ListedAt(uint32_t deviceNum, uint16_t vid, uint16_t pid) const {
+    const auto listed = Listed(vid, pid);
+    return deviceNum < listed.size() ? listed[deviceNum] : nullptr;
+}
+
 std::shared_ptr<SimBridge::Device> SimBridge::Find(const char* serial) const {
     for (const auto& d : FDevices)
         if (!serial || d->Serial == serial)
@@ -129,10 +134,8 @@ HID_UART_STATUS SimBridge::GetString(uint32_t deviceNum, uint16_t vid, uint16_t 
     return Enter("HidUart_GetString", [&](Call&) {
         if (!text)
             return HID_UART_INVALID_PARAMETER;
-        const auto listed = Listed(vid, pid);
-        if (deviceNum >= listed.size())
-            return HID_UART_DEVICE_NOT_FOUND;
-        return DeviceString(*listed[deviceNum], option, text);
+        const auto d = ListedAt(deviceNum, vid, pid);
+        return d ? DeviceString(*d, option, text) : HID_UART_DEVICE_NOT_FOUND;
     });
 }
 
@@ -159,10 +162,9 @@ HID_UART_STATUS SimBridge::Open(HID_UART_DEVICE* device, uint32_t deviceNum, uin
     return Enter("HidUart_Open", [&](Call&) {
         if (!device)
             return HID_UART_INVALID_PARAMETER;
-        const auto listed = Listed(vid, pid);
-        if (deviceNum >= listed.size())
+        const auto d = ListedAt(deviceNum, vid, pid);
+        if (!d)
             return HID_UART_DEVICE_NOT_FOUND;
-        const auto& d = listed[deviceNum];
         if (d->Vid != 0x10C4 || d->Pid != 0xEA80)
             return HID_UART_DEVICE_NOT_SUPPORTED;
         if (d->Open)

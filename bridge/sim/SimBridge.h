@@ -141,6 +141,8 @@ private:
     // own waits show in it also while the simulation's time stands still.
     uint64_t WallUs() const;
     std::vector<std::shared_ptr<Device>> Listed(uint16_t vid, uint16_t pid) const;
+    // The device at a place of that list, or null past its end.
+    std::shared_ptr<Device> ListedAt(uint32_t deviceNum, uint16_t vid, uint16_t pid) const;
     std::shared_ptr<Device> Find(const char* serial) const;
     Handle* FindHandle(HID_UART_DEVICE device);
     // The string a GetString option asks for; known from the plug, also after the device went.

@@ -115,6 +115,27 @@ bool SimMeter::SelectRange(uint8_t range) {
     return true;
 }
 
+bool SimMeter::SwitchAggregates(bool& mode, const uint8_t* p, size_t n, bool allowed, bool withAverage) {
+    if (n == 1 && p[0] == 1 && allowed) {
+        if (!mode) {
+            mode = true;
+            FAggregate = agMax;
+            FCount = 0;
+        } else if (withAverage) {
+            FAggregate = FAggregate == agMax ? agAvg : FAggregate == agAvg ? agMin : agMax;
+        } else {
+            FAggregate = FAggregate == agMax ? agMin : agMax;
+        }
+        return true;
+    }
+    if (n == 1 && p[0] == 0) {
+        mode = false;
+        FAggregate = agNone;
+        return true;
+    }
+    return false;
+}
+
 void SimMeter::ResetModes() {
     FHold = false;
     FHzView = false;
@@ -177,36 +198,10 @@ void SimMeter::Obey(const uint8_t* frame, size_t size, uint64_t nowMs) {
         }
         break;
     case ccMaxMin:
-        if (n == 1 && p[0] == 1 && !FPeak) {
-            if (!FMaxMin) {
-                FMaxMin = true;
-                FAggregate = agMax;
-                FCount = 0;
-            } else {
-                FAggregate = FAggregate == agMax ? agAvg : FAggregate == agAvg ? agMin : agMax;
-            }
-            ok = true;
-        } else if (n == 1 && p[0] == 0) {
-            FMaxMin = false;
-            FAggregate = agNone;
-            ok = true;
-        }
+        ok = SwitchAggregates(FMaxMin, p, n, !FPeak, true);
         break;
     case ccPeak:
-        if (n == 1 && p[0] == 1 && !FMaxMin && FFunction != mcPulseOut) {
-            if (!FPeak) {
-                FPeak = true;
-                FAggregate = agMax;
-                FCount = 0;
-            } else {
-                FAggregate = FAggregate == agMax ? agMin : agMax;
-            }
-            ok = true;
-        } else if (n == 1 && p[0] == 0) {
-            FPeak = false;
-            FAggregate = agNone;
-            ok = true;
-        }
+        ok = SwitchAggregates(FPeak, p, n, !FMaxMin && FFunction != mcPulseOut, false);
         break;
     case ccHold:
         if (guarded) {

@@ -78,6 +78,9 @@ private:
     std::vector<uint8_t> ReadingBytes(const Measured& m) const;
     std::vector<uint8_t> PulseBytes() const;
     void ResetModes();
+    // Max/min (with the average) or peak (without): "1" switches the mode on at the maximum or steps
+    // to its next aggregate, when allowed; "0" switches it off. False for any other parameter.
+    bool SwitchAggregates(bool& mode, const uint8_t* p, size_t n, bool allowed, bool withAverage);
 
     char FModel;
     int64_t FClockBase;
