@@ -34,7 +34,10 @@ void AppendDigits(QString& s, int n, int width) {
     s += digits;
 }
 
+// A row without a time (an imported line whose DateTime field was empty) has nothing to show.
 void AppendTime(QString& s, const QTime& t, QChar sep) {
+    if (!t.isValid())
+        return;
     AppendTwoDigits(s, t.hour());
     s += sep;
     AppendTwoDigits(s, t.minute());
@@ -76,6 +79,8 @@ QString RecordPointLabel(PointLabelLayout layout, int decimals, const DateAndTim
         AppendTwoDigits(label, std::clamp(decimals, 0, 99));
     AppendTime(label, when.Time, timeSep);
     label += QLatin1String("\r\n");
+    if (!d.isValid())
+        return label; // no date: nothing to show
     AppendTwoDigits(label, (d.year() % 100 + 100) % 100);
     label += sep;
     AppendTwoDigits(label, d.month());
@@ -99,6 +104,8 @@ QString ImportedPointLabel(PointLabelLayout layout, int decimals, const DateAndT
     label.reserve(20);
     AppendTime(label, when.Time, timeSep);
     label += QLatin1String("\r\n");
+    if (!d.isValid())
+        return label; // no date: nothing to show
     AppendDigits(label, d.year(), 4);
     label += u'-';
     AppendTwoDigits(label, d.month());

@@ -142,6 +142,19 @@ TEST(ImportedLabel, QV560AAndBCarryTheDateWithFourDigitsAndHyphens) {
               QStringLiteral("01:02:03\r\n0987-03-04"));
 }
 
+// An imported line whose DateTime field is empty leaves its row without a date and a time: its
+// label shows nothing for them (no digits made of an invalid hour or year), and the cursor still
+// reads it.
+TEST(ImportedLabel, ARowWithoutDateAndTimeShowsNeither) {
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    for (PointLabelLayout layout : {C, AB}) {
+        const QString label = ImportedPointLabel(layout, QStringLiteral("1.234"), DateAndTime{}, us);
+        EXPECT_EQ(label, layout == C ? QStringLiteral("03\r\n") : QStringLiteral("\r\n"));
+        EXPECT_TRUE(CursorLabelText(layout, label, 1.234, 0, us).has_value());
+    }
+    EXPECT_EQ(RecordPointLabel(AB, 0, {QDate(2015, 1, 27), QTime()}, us), QStringLiteral("\r\n15/01/27"));
+}
+
 TEST(DecimalsOfValueText, CountsDigitsAfterTheLocaleSeparator) {
     const QLocale us(QLocale::English, QLocale::UnitedStates);
     EXPECT_EQ(DecimalsOfValueText(QStringLiteral("1.234"), us), 3);
