@@ -1,6 +1,7 @@
 #include "ui/lcd/TLinearGauge.h"
 
 #include <QFontMetricsF>
+#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -73,11 +74,14 @@ std::vector<TLinearGauge::AxisLabel> TLinearGauge::AxisLabels() const {
     const double axisY = track.bottom() + 7;
     const QFontMetricsF fm(LabelFont());
     const int steps = static_cast<int>(std::floor(span / s.AxisIncrement + 1e-9));
+    // Numbers in the user's format, as every other number of the window (no group separators).
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
     std::vector<AxisLabel> all;
     std::vector<std::pair<double, double>> spans;
     for (int i = 0; i <= steps; ++i) {
         const double v = s.AxisMinimum + i * s.AxisIncrement;
-        const QString text = QString::number(v, 'g', 6);
+        const QString text = locale.toString(v, 'g', 6);
         const double w = std::ceil(fm.horizontalAdvance(text)) + 2;
         // Centred under its tick, but never reaching past the gauge's edges.
         const double left = std::clamp(ToX(v, track) - w / 2, 0.0, std::max(0.0, width() - w));

@@ -226,6 +226,29 @@ INSTANTIATE_TEST_SUITE_P(Ranges, GaugeAxisTest,
                                            GaugeAxisCase{-40, 1832, 40, "-40", "1800", 47},
                                            GaugeAxisCase{-40, 1832, 10, "-40", "1830", 188}));
 
+// The axis numbers are the user's: a decimal comma in German, no group separator in thousands.
+TEST(GaugeAxisLocale, NumbersInTheUsersFormat) {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    TLinearGauge gauge;
+    gauge.resize(492, 50);
+    LcdGaugeState s;
+    s.AxisMinimum = 0;
+    s.AxisMaximum = 2000;
+    s.AxisIncrement = 500;
+    s.AxisTitleVisible = false;
+    gauge.SetSettings(s);
+    QStringList texts;
+    for (const auto& label : gauge.AxisLabels())
+        texts << label.Text;
+    s.AxisMaximum = 1;
+    s.AxisIncrement = 0.5;
+    gauge.SetSettings(s);
+    for (const auto& label : gauge.AxisLabels())
+        texts << label.Text;
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(texts, (QStringList{"0", "500", "1000", "1500", "2000", "0", "0,5", "1"}));
+}
+
 struct PickCase {
     std::vector<std::pair<double, double>> spans;
     std::vector<int> shown;
