@@ -290,19 +290,34 @@ TEST_F(FrameReceiverTest, ALengthTheBufferCanHoldStillWaitsForItsBytes) {
 
 // Models A and B drop a block that arrives while the buffer holds more than 100 items and never
 // empty it on receipt: a head that no longer starts a frame must not keep every later block out.
-class StuckReceiveListTest : public ::testing::TestWithParam<MeterModel> {
+// A receiver of the model under test, fed in rounds: one block as the reader delivers it, then the
+// frame timer's ticks until the next one.
+class ReceiverRoundsTest : public ::testing::TestWithParam<MeterModel> {
 protected:
-    StuckReceiveListTest() : receiver(ProfileFor(GetParam()).Receive, &panels) {
+    explicit ReceiverRoundsTest(int ticksPerRound)
+        : receiver(ProfileFor(GetParam()).Receive, &panels), FTicks(ticksPerRound) {
         receiver.SetDecoders(&decoders);
     }
 
-    // One block as the reader delivers it, then the ticks of the frame timer until the next one.
     void Deliver(const QByteArray& block) {
         receiver.CP21101ReceiveData(reinterpret_cast<const uint8_t*>(block.constData()),
                                     static_cast<uint32_t>(block.size()));
-        for (int tick = 0; tick < 7; ++tick)
+        for (int tick = 0; tick < FTicks; ++tick)
             receiver.tmr1Timer();
     }
+
+    StatusPanels panels;
+    ::testing::NiceMock<MockDecoders> decoders;
+    FrameReceiver receiver;
+
+private:
+    int FTicks;
+};
+
+// Seven ticks to a round: a 70 ms poll of the reader.
+class StuckReceiveListTest : public ReceiverRoundsTest {
+protected:
+    StuckReceiveListTest() : ReceiverRoundsTest(7) {}
     // Good live frames, one per block: how many of the last `tail` were decoded in their own round.
     int DecodedInTheLastRounds(int rounds, int tail) {
         int decoded = 0;
@@ -316,10 +331,6 @@ protected:
         }
         return decoded;
     }
-
-    StatusPanels panels;
-    ::testing::NiceMock<MockDecoders> decoders;
-    FrameReceiver receiver;
 };
 
 TEST_P(StuckReceiveListTest, AStrayCDInFrontRecovers) {
@@ -368,22 +379,10 @@ INSTANTIATE_TEST_SUITE_P(ModelsAB, StuckReceiveListTest, ::testing::Values(Meter
 // A frame the previous connection left one or more bytes short is completed by the first bytes of
 // the new stream; its checksum then fails. What the drop leaves must not hold the new stream up:
 // every frame after the one it ate is decoded in the round that brings it, in every model.
-class LeftOverFrameTest : public ::testing::TestWithParam<MeterModel> {
+class LeftOverFrameTest : public ReceiverRoundsTest {
 protected:
-    LeftOverFrameTest() : receiver(ProfileFor(GetParam()).Receive, &panels) {
-        receiver.SetDecoders(&decoders);
-    }
-
-    void Deliver(const QByteArray& block) {
-        receiver.CP21101ReceiveData(reinterpret_cast<const uint8_t*>(block.constData()),
-                                    static_cast<uint32_t>(block.size()));
-        for (int tick = 0; tick < 2; ++tick)
-            receiver.tmr1Timer();
-    }
-
-    StatusPanels panels;
-    ::testing::NiceMock<MockDecoders> decoders;
-    FrameReceiver receiver;
+    // Two ticks to a round: the new frame must be taken at once, not a poll later.
+    LeftOverFrameTest() : ReceiverRoundsTest(2) {}
 };
 
 TEST_P(LeftOverFrameTest, TheNewStreamIsReadFromItsSecondFrameWhateverWasMissing) {
