@@ -296,6 +296,11 @@ TEST(SegmentLabels, DrawnFromTheSevenSegmentFaceAlone) {
                     }
                 }
                 EXPECT_EQ(glyphs, drawn.size()) << what;
+                // A label sized to its text takes the size of what it draws.
+                TSegmentLabel asDrawn(drawn);
+                asDrawn.setFont(label->font());
+                asDrawn.setMinimumSize(label->minimumSize());
+                EXPECT_EQ(label->sizeHint(), asDrawn.sizeHint()) << what;
             }
         }
     }
