@@ -6,6 +6,7 @@
 #include "tests/common/ZoneAndLocale.h"
 #include "tests/meter/live/LiveCoreFixture.h"
 #include "ui/lcd/LcdFont.h"
+#include "ui/lcd/TBeeperSign.h"
 #include "ui/lcd/TLcdPanel.h"
 #include "ui/lcd/TPulsePanel.h"
 #include "ui/lcd/TSegmentLabel.h"
@@ -328,6 +329,22 @@ TEST(PulsePanelLocale, ValuesAreDrawnAsInC) {
                 << l.Name << " " << c.HeldTexts.join(" | ").toStdString();
         }
     }
+}
+
+// The continuity-beeper sign is drawn, not taken from a face: whatever text its label holds, in
+// whatever locale, it draws the same picture.
+TEST(SegmentLabels, BeeperSignIsDrawnWithoutAFace) {
+    std::vector<QImage> drawn;
+    for (const UserLocale& l : {kC, Locales()[0], Locales()[1]})
+        for (const char16_t* text : {u"(", u",", u"\u066B", u""}) {
+            ScopedUserLocale user(l.CName, l.Locale);
+            TBeeperSign sign(QString::fromUtf16(text));
+            sign.setFont(LcdFont::Make(27, true));
+            sign.setFixedSize(32, 23);
+            drawn.push_back(sign.grab().toImage());
+        }
+    for (size_t i = 1; i < drawn.size(); ++i)
+        EXPECT_EQ(DifferentPixels(drawn[i], drawn[0]), 0) << i;
 }
 
 } // namespace
