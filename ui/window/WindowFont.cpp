@@ -16,7 +16,7 @@
 namespace {
 
 // Where Debian's fonts-wine puts its fonts: a folder that the system's font configuration does not
-// list, so that the system's fonts are not mixed with them.
+// list, so that the program has to ask fontconfig about its files itself.
 const char* const ReplacementFolder = "/usr/share/wine/fonts";
 
 struct FcConfigFree {
