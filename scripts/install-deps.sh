@@ -9,7 +9,7 @@ packages=(
   libgl-dev libxkbcommon-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libhidapi-dev libudev-dev
-  fonts-dseg fonts-wine
+  fonts-dseg fonts-wine libfontconfig-dev
   clang-14 libclang-rt-14-dev
   fonts-dejavu-core
   python3

@@ -3,6 +3,7 @@
 #include "ui/lcd/LcdFont.h"
 #include "ui/lcd/TBeeperSign.h"
 #include "ui/lcd/TLinearGauge.h"
+#include "ui/lcd/TSegmentLabel.h"
 #include "ui/window/WindowFont.h"
 
 #include <QLabel>
@@ -54,10 +55,10 @@ QPixmap ClampPicture(int w, int h) {
 }
 
 // A value in a fixed box takes the designed character height, or the largest smaller one at which
-// the whole text fits the box: the box stays as placed and no segment is cut off.
-void FitToBox(QLabel* label, const LcdControlDesign& d) {
+// the whole text, as drawn, fits the box: the box stays as placed and no segment is cut off.
+void FitToBox(TSegmentLabel* label, const LcdControlDesign& d) {
     QFont font = label->font();
-    const QString text = label->text();
+    const QString text = label->DrawnText();
     for (int px = d.Font.PixelHeight; px > 1; --px) {
         font.setPixelSize(px);
         const QFontMetrics fm(font);
@@ -112,7 +113,13 @@ QWidget* TLcdPanel::MakeControl(const LcdControlDesign& d) {
         break;
     }
     case LcdControlKind::Label: {
-        QLabel* label = d.Name == QLatin1String("lblFMQ") ? new TBeeperSign(this) : new QLabel(this);
+        QLabel* label = nullptr;
+        if (d.Name == QLatin1String("lblFMQ"))
+            label = new TBeeperSign(this);
+        else if (d.Font.Family == LcdFontFamily::SevenSegment)
+            label = new TSegmentLabel(this);
+        else
+            label = new QLabel(this);
         label->setFont(FontOf(d.Font));
         label->setTextFormat(Qt::PlainText);
         if (d.Font.RightAligned)
@@ -150,8 +157,8 @@ void TLcdPanel::Mirror() {
                 label->setText(s.Text);
                 if (d.Width == 0 || d.Height == 0)
                     label->adjustSize();
-                else if (d.Font.Family == LcdFontFamily::SevenSegment && !qobject_cast<TBeeperSign*>(label))
-                    FitToBox(label, d);
+                else if (auto* segments = qobject_cast<TSegmentLabel*>(label))
+                    FitToBox(segments, d);
             }
         }
         if (w->pos() != QPoint(s.Left, s.Top))

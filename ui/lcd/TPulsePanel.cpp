@@ -1,6 +1,7 @@
 #include "ui/lcd/TPulsePanel.h"
 
 #include "ui/lcd/LcdFont.h"
+#include "ui/lcd/TSegmentLabel.h"
 #include "ui/window/WindowFont.h"
 
 #include <QGridLayout>
@@ -22,13 +23,15 @@ TPulsePanel::TPulsePanel(QWidget* parent) : QWidget(parent) {
         const char* name;
         const char* unit;
         QLabel** label;
-    } rows[] = {{"FREQ", "lblFreq", "Hz", &lblFreq}, {"DUTY", "lblDuty", "%", &lblDuty}, {"WIDTH", "lblWidth", "ms", &lblWidth}};
+    } rows[] = {{"FREQ", "lblFreq", "Hz", &lblFreq},
+                {"DUTY", "lblDuty", "%", &lblDuty},
+                {"WIDTH", "lblWidth", "ms", &lblWidth}};
     const QFont caption = WindowFont::WithPixelSize(16, true);
     int r = 0;
     for (const auto& row : rows) {
         auto* name = new QLabel(QString::fromLatin1(row.caption), this);
         name->setFont(caption);
-        auto* value = new QLabel(this);
+        auto* value = new TSegmentLabel(this);
         value->setObjectName(QString::fromLatin1(row.name));
         value->setFont(LcdFont::Make(36));
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -8,12 +8,29 @@
 #include <QStringList>
 #include <QtEndian>
 
+#include <fontconfig/fontconfig.h>
+
+#include <cmath>
+#include <memory>
+
 namespace {
 
-// Where fonts-wine puts its fonts; they are not on the system's font path.
+// Where Debian's fonts-wine puts its fonts: a folder that the system's font configuration does not
+// list, so that the program has to ask fontconfig about its files itself.
 const char* const ReplacementFolder = "/usr/share/wine/fonts";
-const char* const RegularFile = "tahoma.ttf";
-const char* const BoldFile = "tahomabd.ttf";
+
+struct FcConfigFree {
+    void operator()(FcConfig* config) const { FcConfigDestroy(config); }
+};
+struct FcPatternFree {
+    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+};
+struct FcObjectSetFree {
+    void operator()(FcObjectSet* set) const { FcObjectSetDestroy(set); }
+};
+struct FcFontSetFree {
+    void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
+};
 
 bool Listed() {
     return QFontDatabase::families().contains(WindowFont::Family(), Qt::CaseInsensitive);
@@ -77,9 +94,9 @@ QByteArray WithOutlinesThickened(QByteArray font) {
 }
 
 void LoadReplacement() {
-    const QDir folder(QString::fromLatin1(ReplacementFolder));
-    const QByteArray regular = ReadFile(folder.filePath(QString::fromLatin1(RegularFile)));
-    const QByteArray bold = ReadFile(folder.filePath(QString::fromLatin1(BoldFile)));
+    const WindowFont::FaceFiles faces = WindowFont::FacesIn(QString::fromLatin1(ReplacementFolder));
+    const QByteArray regular = faces.Regular.isEmpty() ? QByteArray() : ReadFile(faces.Regular);
+    const QByteArray bold = faces.Bold.isEmpty() ? QByteArray() : ReadFile(faces.Bold);
     if (!regular.isEmpty())
         QFontDatabase::addApplicationFontFromData(regular);
     if (bold.isEmpty())
@@ -96,6 +113,47 @@ namespace WindowFont {
 
 QString Family() {
     return QStringLiteral("Tahoma");
+}
+
+FaceFiles FacesIn(const QString& folder) {
+    FaceFiles found;
+    const QDir dir(folder);
+    const QStringList files =
+        dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf"), QStringLiteral("*.ttc")},
+                      QDir::Files | QDir::Readable, QDir::Name);
+    if (files.isEmpty())
+        return found;
+    // A configuration of these files alone: nothing of the system's, no cache written for them.
+    const std::unique_ptr<FcConfig, FcConfigFree> config(FcConfigCreate());
+    for (const QString& file : files)
+        FcConfigAppFontAddFile(config.get(), reinterpret_cast<const FcChar8*>(
+                                                 QFile::encodeName(dir.filePath(file)).constData()));
+    const std::unique_ptr<FcPattern, FcPatternFree> pattern(FcPatternCreate());
+    const QByteArray family = Family().toUtf8();
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.constData()));
+    FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN);
+    const std::unique_ptr<FcObjectSet, FcObjectSetFree> objects(
+        FcObjectSetBuild(FC_FILE, FC_WEIGHT, nullptr));
+    const std::unique_ptr<FcFontSet, FcFontSetFree> faces(
+        FcFontList(config.get(), pattern.get(), objects.get()));
+    // The upright faces nearest to the regular and to the bold weight.
+    double regularOff = HUGE_VAL, boldOff = HUGE_VAL;
+    for (int i = 0; faces && i < faces->nfont; ++i) {
+        FcChar8* file = nullptr;
+        double weight = 0;
+        if (FcPatternGetString(faces->fonts[i], FC_FILE, 0, &file) != FcResultMatch ||
+            FcPatternGetDouble(faces->fonts[i], FC_WEIGHT, 0, &weight) != FcResultMatch)
+            continue;
+        const QString path = QFile::decodeName(reinterpret_cast<const char*>(file));
+        const bool bold = weight >= FC_WEIGHT_DEMIBOLD;
+        double& off = bold ? boldOff : regularOff;
+        const double distance = std::abs(weight - (bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR));
+        if (distance < off) {
+            off = distance;
+            (bold ? found.Bold : found.Regular) = path;
+        }
+    }
+    return found;
 }
 
 bool EnsureLoaded() {

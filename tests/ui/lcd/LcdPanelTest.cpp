@@ -4,6 +4,7 @@
 #include "ui/lcd/TBeeperSign.h"
 #include "ui/lcd/TLcdPanel.h"
 #include "ui/lcd/TLinearGauge.h"
+#include "ui/lcd/TSegmentLabel.h"
 #include "ui/window/WindowFont.h"
 
 #include <QDir>
@@ -21,13 +22,19 @@ namespace {
 
 using C = LcdControl;
 
+// The text a label draws: a seven-segment label draws its text as the face can show it.
+QString DrawnText(const QLabel* label) {
+    const auto* segments = qobject_cast<const TSegmentLabel*>(label);
+    return segments ? segments->DrawnText() : label->text();
+}
+
 // Where a label's text is drawn, in the panel's coordinates; a label with a background of its own,
 // or one that draws a sign instead of its text, covers its whole box.
 QRect DrawnRect(const QLabel* label) {
     if (label->autoFillBackground() || label->text().isEmpty() || qobject_cast<const TBeeperSign*>(label))
         return label->geometry();
     const QRect text = label->style()->itemTextRect(label->fontMetrics(), label->contentsRect(),
-                                                    label->alignment(), true, label->text());
+                                                    label->alignment(), true, DrawnText(label));
     return text.translated(label->pos());
 }
 
@@ -56,7 +63,7 @@ TEST_P(LcdPanelTest, EveryValueTheMeterCanSendFitsItsFixedBox) {
             Show(c, text);
             core.LcdPanel().NotifyChanged();
             const QFontMetrics fm(label->font());
-            EXPECT_LE(fm.horizontalAdvance(text), box.width()) << text.toStdString();
+            EXPECT_LE(fm.horizontalAdvance(DrawnText(label)), box.width()) << text.toStdString();
             EXPECT_LE(fm.height(), box.height()) << text.toStdString();
             EXPECT_EQ(label->size(), box) << "the box stays as placed";
         }
