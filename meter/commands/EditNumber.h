@@ -6,9 +6,9 @@
 
 // The numbers the user types into the ribbon's edits (relative value, frequency, duty). A number
 // is an optional sign, digits with at most one decimal separator and an optional exponent, with
-// blanks around it allowed. The separator may be '.' whatever the locale (the relative value's key
-// filter offers no other) or the locale's own. Group separators, "nan", "inf" and anything else
-// are not numbers.
+// blanks around it allowed. The separator may be '.' whatever the locale or the locale's own (which
+// the program itself writes into the edits), not both. The digits are '0' to '9' in every locale,
+// as the program writes them. Group separators, "nan", "inf" and anything else are not numbers.
 namespace EditNumber {
 
 // The value of the text, or nothing when it is not a number or not a finite double.

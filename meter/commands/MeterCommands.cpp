@@ -10,6 +10,8 @@
 #include "meter/settings/TPubShareInfo.h"
 #include "models/TMeasureCode.h"
 
+#include <QLocale>
+
 const QString MeterCommands::EnterValueMessage =
     QStringLiteral("Please enter a Value, press the Enter key to confirm!");
 const QString MeterCommands::InvalidValueWarning =
@@ -39,7 +41,9 @@ bool MeterCommands::Connected() const {
     return F.LinkConnected && F.LinkConnected();
 }
 
-void MeterCommands::Send(std::span<const uint8_t> frame, FrameId id) { FSender.Send(frame, F.FrameSet->WayOf(id)); }
+void MeterCommands::Send(std::span<const uint8_t> frame, FrameId id) {
+    FSender.Send(frame, F.FrameSet->WayOf(id));
+}
 
 void MeterCommands::btnHoldClick() {
     Send(F.Frames->HoldFrame, FrameId::Hold);
@@ -65,8 +69,7 @@ void MeterCommands::btnPeakClick() {
 void MeterCommands::btnMaxMinClick() {
     const TReadingState& r = *F.Reading;
     CommandFrames& f = *F.Frames;
-    if (FlagIs(r, sfRelative, '1') || FlagIs(r, sfPeak, '1') ||
-        F.Receiver->Fframe_Code == RecallFrameCode)
+    if (FlagIs(r, sfRelative, '1') || FlagIs(r, sfPeak, '1') || F.Receiver->Fframe_Code == RecallFrameCode)
         return;
     if (!FlagIs(r, sfMaxMin, '0') && r.FMaxMin_code == QLatin1String("11"))
         Send(f.MaxMinOffFrame, FrameId::MaxMinOff);
@@ -96,6 +99,10 @@ void MeterCommands::btnRange_ManulModelClick() {
 QChar MeterCommands::cxedtRelValueKeyPress(QChar key) {
     const char16_t c = key.unicode();
     if (c == 8 || c == 27 || c == u'-' || c == u'.' || (c >= u'0' && c <= u'9'))
+        return key;
+    // The user's own decimal separator as well: the program writes the main value into this edit
+    // with it, and a value typed with it must not lose its separator (a German "2,5" sent as 25).
+    if (QLocale().decimalPoint() == QStringView(&key, 1))
         return key;
     return QChar(0);
 }

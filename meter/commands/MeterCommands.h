@@ -59,6 +59,8 @@ public:
     void btnRange_ManulModelClick();
 
     // Tab " Value Model". The edit's value is empty (Null) until a first value is entered or set.
+    // The key filter lets through Backspace, Escape, digits, '-', '.' and the default locale's
+    // decimal separator; it turns every other key into the null character.
     static QChar cxedtRelValueKeyPress(QChar key);
     void cxedtRelValueCurChange(const QString& text);
     const std::optional<QString>& cxedtRelValue() const { return FRelValue; }

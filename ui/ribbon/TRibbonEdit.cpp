@@ -7,15 +7,22 @@ TRibbonEdit::TRibbonEdit(const QString& name, QWidget* parent) : QLineEdit(paren
 }
 
 void TRibbonEdit::keyPressEvent(QKeyEvent* event) {
-    const QString text = event->text();
     const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (KeyPress && !shortcut && text.size() == 1) {
-        const QChar key = text.at(0);
-        const bool typed = key.isPrint() || key == QLatin1Char('\r') || key == QLatin1Char('\n');
-        if (typed && KeyPress(key).isNull()) {
-            event->accept();
-            return;
-        }
+    if (KeyPress && !shortcut && Refused(event->text())) {
+        event->accept();
+        return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+bool TRibbonEdit::Refused(const QString& text) const {
+    // One key may bring several characters (a compose sequence, a character beyond 16 bits as
+    // two halves): the key is refused when any of them is.
+    for (const QChar key : text) {
+        const bool typed =
+            key.isPrint() || key.isSurrogate() || key == QLatin1Char('\r') || key == QLatin1Char('\n');
+        if (typed && KeyPress(key).isNull())
+            return true;
+    }
+    return false;
 }

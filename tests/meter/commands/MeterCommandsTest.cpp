@@ -264,12 +264,40 @@ TEST(MeterCommands, ManualRangeSendsTheChosenRangeNumberAndNothingWithoutAChoice
 
 // ---- relative value ----
 
-TEST(MeterCommands, RelativeValueKeyFilter) {
-    for (char16_t accepted : {u'0', u'9', u'-', u'.', char16_t(8), char16_t(27)})
-        EXPECT_EQ(MeterCommands::cxedtRelValueKeyPress(QChar(accepted)), QChar(accepted));
-    for (char16_t rejected : {u'a', u'e', u',', u'+', u' ', char16_t(13), u'\u00B5'})
+struct KeyFilterCase {
+    const char* locale;
+    char16_t separator;  // the locale's decimal separator, accepted with '.'
+    char16_t otherComma; // a separator of other locales, refused
+};
+
+void PrintTo(const KeyFilterCase& c, std::ostream* os) {
+    *os << c.locale;
+}
+
+class RelativeValueKeyFilter : public ::testing::TestWithParam<KeyFilterCase> {
+protected:
+    ~RelativeValueKeyFilter() override { QLocale::setDefault(QLocale::c()); }
+};
+
+TEST_P(RelativeValueKeyFilter, DigitsMinusPointAndTheLocalesSeparator) {
+    const KeyFilterCase c = GetParam();
+    QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+    ASSERT_EQ(QLocale().decimalPoint(), QString(QChar(c.separator)));
+    for (char16_t accepted : {u'0', u'9', u'-', u'.', char16_t(8), char16_t(27), c.separator})
+        EXPECT_EQ(MeterCommands::cxedtRelValueKeyPress(QChar(accepted)), QChar(accepted)) << int(accepted);
+    // Neither Arabic-Indic digits, nor the Arabic group separator, nor the minus sign U+2212: the
+    // program writes none of them.
+    for (char16_t rejected : {u'a', u'e', u'+', u' ', char16_t(13), u'\u00B5', u'\u0660', u'\u06F2',
+                              u'\u066C', u'\u2212', c.otherComma})
         EXPECT_TRUE(MeterCommands::cxedtRelValueKeyPress(QChar(rejected)).isNull()) << int(rejected);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, RelativeValueKeyFilter,
+    ::testing::Values(KeyFilterCase{"C", u'.', u','}, KeyFilterCase{"de_DE", u',', u'\u066B'},
+                      KeyFilterCase{"fr_FR", u',', u'\u066B'}, KeyFilterCase{"ps_AF", u'\u066B', u','},
+                      KeyFilterCase{"ar_EG", u'\u066B', u','}),
+    [](const ::testing::TestParamInfo<KeyFilterCase>& info) { return std::string(info.param.locale); });
 
 TEST(MeterCommands, RelativeValueWithoutAValueAsksForOne) {
     Commands t(MeterModel::A);
@@ -310,6 +338,7 @@ TEST(MeterCommands, RelativeValueIsSentAsTheNearestSingle) {
     t.Clear();
     t.cmd().cxedtRelValueCurChange(QStringLiteral("1,5"));
     t.cmd().btnSetRelativeValueClick();
+    QLocale::setDefault(QLocale::c());
     EXPECT_EQ(t.Written(), Hex("AB CD 08 00 04 01 00 00 C0 3F 0C 01"));
 }
 
