@@ -42,23 +42,24 @@ TEST(TableTextFile, TabFieldsAreTrimmedAndEmptyOnesKept) {
 // The import splits every line into the same fields; a short line leaves nothing of a longer line
 // before it, so that a cut line cannot take a value of another.
 TEST(TableTextFile, AShortLineLeavesNoFieldOfTheLineBefore) {
-    TableTextFile::Fields fields;
-    const QString full = "1\t1/27/2015 7:51:03 AM\t-6\t6\t1.5\tV\t\t\t";
-    const QString cut = "2\t1/27/2015";
-    TableTextFile::TabFields(full, fields);
-    ASSERT_EQ(fields.Count, 9);
-    TableTextFile::TabFields(cut, fields);
-    ASSERT_EQ(fields.Count, 2);
-    for (int k = 2; k < TableTextFile::Fields::Max; ++k)
-        EXPECT_TRUE(fields.At[k].isNull()) << k;
-    const QString tokens = "1 27/01/2015 14:05:09 -6 6 1.5 V";
-    const QString fewer = "2 27/01/2015 14:05:09 -6 6";
-    TableTextFile::CommaTextTokens(tokens, fields);
-    ASSERT_EQ(fields.Count, 7);
-    TableTextFile::CommaTextTokens(fewer, fields);
-    ASSERT_EQ(fields.Count, 5);
-    for (int k = 5; k < TableTextFile::Fields::Max; ++k)
-        EXPECT_TRUE(fields.At[k].isNull()) << k;
+    using Split = void (*)(QStringView, TableTextFile::Fields&);
+    const struct {
+        Split split;
+        const char *longer, *shorter;
+        int longCount, shortCount;
+    } cases[] = {
+        {TableTextFile::TabFields, "1\t1/27/2015 7:51:03 AM\t-6\t6\t1.5\tV\t\t\t", "2\t1/27/2015", 9, 2},
+        {TableTextFile::CommaTextTokens, "1 27/01/2015 14:05:09 -6 6 1.5 V", "2 27/01/2015 14:05:09 -6 6", 7, 5}};
+    for (const auto& c : cases) {
+        TableTextFile::Fields fields;
+        const QString longer = c.longer, shorter = c.shorter;
+        c.split(longer, fields);
+        ASSERT_EQ(fields.Count, c.longCount);
+        c.split(shorter, fields);
+        ASSERT_EQ(fields.Count, c.shortCount);
+        for (int k = c.shortCount; k < TableTextFile::Fields::Max; ++k)
+            EXPECT_TRUE(fields.At[k].isNull()) << c.shorter << ": field " << k;
+    }
 }
 
 class TableTextFileTest : public ::testing::Test {
