@@ -121,6 +121,9 @@ public:
     bool ReaderRunning() const { return ReadThread != nullptr; }
     // True while the reader waits for the main thread to take a block.
     bool HandOverPending();
+    // The polls the readers of this component have gone through, also those a pause skipped: a
+    // test waits for some to know the reader had its turns.
+    uint64_t ReaderPolls() const { return FReaderPolls; }
     // How long StopReadThread waits before it marks the reader terminated (1000 ms).
     void SetStopWaitTimeout(uint32_t ms) { FStopWaitTimeout = ms; }
 
@@ -201,6 +204,7 @@ private:
     QString FDLLName;
     bool FPause = false;
     std::atomic<bool> FReadPause{false};
+    std::atomic<uint64_t> FReaderPolls{0};
     QString FPathStr;
     bool FWatchDevices = true;
 

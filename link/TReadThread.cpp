@@ -25,6 +25,7 @@ void TReadThread::Execute() {
         if (FOwner.ReadEnableEvent.IsSet() && !FOwner.FReadPause)
             ReadData();
         FOwner.StopEvent.WaitFor(FOwner.FReadSleepInterval); // the pause between polls; a stop cuts it short
+        ++FOwner.FReaderPolls;
     }
     FEnded.Set();
 }

@@ -2,6 +2,7 @@
 
 #include "bridge/HidUart.h"
 #include "bridge/sim/SimHidUartControl.h"
+#include "bridge/sim/SimLine.h"
 #include "bridge/sim/SimMeter.h"
 
 #include <algorithm>
@@ -15,8 +16,9 @@
 #include <string>
 
 // The simulated CP2110 bridges: plugged devices with a meter behind each, open handles, UART
-// configuration, time-outs, the receive queue at 9600-baud pace, and the test controls. One lock
-// guards everything; a read waits on a condition without holding it.
+// configuration (the line between bridge and meter is a SimLine), time-outs, the receive queue at
+// 9600-baud pace, and the test controls. One lock guards everything; a read waits on a condition
+// without holding it.
 class SimBridge {
 public:
     static SimBridge& Instance();
@@ -147,10 +149,15 @@ private:
     Handle* FindHandle(HID_UART_DEVICE device);
     // The string a GetString option asks for; known from the plug, also after the device went.
     static HID_UART_STATUS DeviceString(const Device& d, uint32_t option, char* text);
-    // Lets the meter run up to now and moves what it sent onto the line.
+    // Lets the meter run up to now and moves what it sent over the line.
     void Pump(Device& d, uint64_t nowUs);
+    // Bytes the bridge receives as they stand, one after the other from sentUs at 9600-baud pace.
     void Enqueue(Device& d, const std::vector<uint8_t>& bytes, uint64_t sentUs);
-    bool Understood(const Settings& s) const;
+    // Characters the meter sends from sentUs, as the bridge's receiver takes them.
+    void Carry(Device& d, const std::vector<uint8_t>& bytes, uint64_t sentUs);
+    // Bytes the host writes, as the meter's receiver takes them.
+    void Deliver(Device& d, const uint8_t* data, uint32_t count, uint64_t nowUs);
+    static SimLine::Format LineFormat(const Settings& s);
     int64_t ClockBase() const;
 
     std::mutex FLock;

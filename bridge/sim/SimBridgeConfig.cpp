@@ -3,9 +3,8 @@
 
 #include <cstring>
 
-bool SimBridge::Understood(const Settings& s) const {
-    return s.BaudRate == 9600 && s.DataBits == HID_UART_EIGHT_DATA_BITS && s.Parity == HID_UART_NO_PARITY &&
-           s.StopBits == HID_UART_SHORT_STOP_BIT && s.FlowControl == HID_UART_NO_FLOW_CONTROL;
+SimLine::Format SimBridge::LineFormat(const Settings& s) {
+    return {s.BaudRate, s.DataBits, s.Parity, s.StopBits};
 }
 
 // --- entry points --------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "bridge/sim/SimBridge.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -22,13 +23,45 @@ void SimBridge::Enqueue(Device& d, const std::vector<uint8_t>& bytes, uint64_t s
         d.Rx.pop_front();
 }
 
+void SimBridge::Carry(Device& d, const std::vector<uint8_t>& bytes, uint64_t sentUs) {
+    const SimLine::Format bridge = LineFormat(d.Config);
+    if (bridge == SimLine::Meter) {
+        Enqueue(d, bytes, sentUs);
+        return;
+    }
+    const uint64_t start = FRealTime ? std::max(d.LineFreeUs, sentUs) : 0;
+    for (const SimLine::Received& r : SimLine::Carry(bytes, SimLine::Meter, bridge))
+        d.Rx.emplace_back(FRealTime ? start + uint64_t(std::ceil(r.AtUs)) : 0, r.Byte);
+    if (FRealTime)
+        d.LineFreeUs = start + uint64_t(std::ceil(SimLine::BurstUs(bytes.size(), SimLine::Meter)));
+    while (d.Rx.size() > RxLimit)
+        d.Rx.pop_front();
+}
+
+void SimBridge::Deliver(Device& d, const uint8_t* data, uint32_t count, uint64_t nowUs) {
+    // The meter's cable does not drive CTS: with RTS/CTS flow control the bridge holds every byte.
+    if (!d.Meter || d.Config.FlowControl != HID_UART_NO_FLOW_CONTROL)
+        return;
+    const SimLine::Format bridge = LineFormat(d.Config);
+    if (bridge == SimLine::Meter) {
+        d.Meter->Receive(data, count, nowUs / 1000);
+        return;
+    }
+    std::vector<uint8_t> taken;
+    for (const SimLine::Received& r :
+         SimLine::Carry(std::vector<uint8_t>(data, data + count), bridge, SimLine::Meter))
+        taken.push_back(r.Byte);
+    if (!taken.empty())
+        d.Meter->Receive(taken.data(), taken.size(), nowUs / 1000);
+}
+
 void SimBridge::Pump(Device& d, uint64_t nowUs) {
     if (!d.Meter)
         return;
     d.Meter->Advance(nowUs / 1000);
     for (const auto& sent : d.Meter->TakeOutput())
-        if (d.Open && d.Plugged && Understood(d.Config)) // a closed bridge or a wrong line setting loses them
-            Enqueue(d, sent.Frame, sent.AtMs * 1000);
+        if (d.Open && d.Plugged) // a closed bridge loses them
+            Carry(d, sent.Frame, sent.AtMs * 1000);
 }
 
 // --- entry points --------------------------------------------------------------------------------
@@ -79,8 +112,7 @@ HID_UART_STATUS SimBridge::Write(HID_UART_DEVICE device, const uint8_t* data, ui
             d.Written.insert(d.Written.end(), data, data + taken);
             d.WriteCalls.push_back(taken);
             d.WriteTimesUs.push_back(WallUs());
-            if (Understood(d.Config) && d.Meter)
-                d.Meter->Receive(data, taken, now / 1000);
+            Deliver(d, data, taken, now);
             Pump(d, now);
             *written = taken;
             FChanged.notify_all();

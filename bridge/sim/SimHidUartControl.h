@@ -25,7 +25,8 @@ int32_t SimHidUart_PlugEx(const char* serial, const char* path, uint16_t vid, ui
 // Unplugs a device; an open handle on it stays valid but its I/O fails. Returns 0, or -1 if unknown.
 int32_t SimHidUart_Unplug(const char* serial);
 uint32_t SimHidUart_DeviceCount(void);
-// Bytes the meter sends as they stand (noise, split or damaged frames). Returns 0, or -1.
+// Bytes the bridge receives, as they stand (noise, split or damaged frames), whatever its line
+// setting; at 9600-baud pace in real time. Returns 0, or -1.
 int32_t SimHidUart_QueueBytes(const char* serial, const uint8_t* data, uint32_t count);
 // Every byte the host wrote to the device since the last clear; copies up to size bytes and
 // returns the total count.

@@ -115,13 +115,16 @@ bool SimMeter::SelectRange(uint8_t range) {
     return true;
 }
 
-bool SimMeter::SwitchAggregates(bool& mode, const uint8_t* p, size_t n, bool allowed, bool withAverage) {
+bool SimMeter::SwitchAggregates(Aggregation which, const uint8_t* p, size_t n) {
+    const bool maxMin = which == Aggregation::MaxMin;
+    bool& mode = maxMin ? FMaxMin : FPeak;
+    const bool allowed = maxMin ? !FPeak : !FMaxMin && FFunction != mcPulseOut;
     if (n == 1 && p[0] == 1 && allowed) {
         if (!mode) {
             mode = true;
             FAggregate = agMax;
             FCount = 0;
-        } else if (withAverage) {
+        } else if (maxMin) {
             FAggregate = FAggregate == agMax ? agAvg : FAggregate == agAvg ? agMin : agMax;
         } else {
             FAggregate = FAggregate == agMax ? agMin : agMax;
@@ -198,10 +201,10 @@ void SimMeter::Obey(const uint8_t* frame, size_t size, uint64_t nowMs) {
         }
         break;
     case ccMaxMin:
-        ok = SwitchAggregates(FMaxMin, p, n, !FPeak, true);
+        ok = SwitchAggregates(Aggregation::MaxMin, p, n);
         break;
     case ccPeak:
-        ok = SwitchAggregates(FPeak, p, n, !FMaxMin && FFunction != mcPulseOut, false);
+        ok = SwitchAggregates(Aggregation::Peak, p, n);
         break;
     case ccHold:
         if (guarded) {

@@ -26,7 +26,6 @@ public:
     SimMeter(char model, uint32_t deviceId, int64_t clockBase);
 
     void SetModel(char model);
-    char Model() const { return FModel; }
     void SetLiveInterval(uint32_t ms) { FLiveInterval = ms ? ms : 1; }
     uint32_t LiveInterval() const { return FLiveInterval; }
 
@@ -40,18 +39,12 @@ public:
     std::vector<Sent> TakeOutput();
 
     // State, for tests and the control interface.
-    bool Streaming() const { return FStreaming; }
-    uint8_t Function() const { return FFunction; }
-    uint8_t RangeCode() const { return FRange; }
     const std::vector<Record>& Records() const { return FMemory.Records(); }
     SimMemory& Memory() { return FMemory; }
     // The meter neither obeys nor answers commands with this code while silent.
     void SetSilent(uint8_t commandCode, bool silent) { FSilent.set(commandCode, silent); }
     // Auto-save runs (as the meter reports it) without storing anything, until stopped.
     void SetAutoSaveRunning(bool running, uint64_t nowMs);
-    // The frame a live reading would carry now (advances the sample counter).
-    std::vector<uint8_t> LiveFrame(uint64_t nowMs);
-    SimFrame::DateTime Clock(uint64_t nowMs) const;
 
 private:
     struct Measured {
@@ -67,6 +60,12 @@ private:
         bool Flash = false;
     };
 
+    // The two modes that aggregate readings: max/min with the average, and peak.
+    enum class Aggregation { MaxMin, Peak };
+
+    // The frame a live reading would carry now (advances the sample counter).
+    std::vector<uint8_t> LiveFrame(uint64_t nowMs);
+    SimFrame::DateTime Clock(uint64_t nowMs) const;
     void Obey(const uint8_t* frame, size_t size, uint64_t nowMs);
     void Send(uint8_t code, const std::vector<uint8_t>& payload, uint64_t nowMs);
     void Ack(const uint8_t (&text)[2], uint64_t nowMs);
@@ -78,9 +77,11 @@ private:
     std::vector<uint8_t> ReadingBytes(const Measured& m) const;
     std::vector<uint8_t> PulseBytes() const;
     void ResetModes();
-    // Max/min (with the average) or peak (without): "1" switches the mode on at the maximum or steps
-    // to its next aggregate, when allowed; "0" switches it off. False for any other parameter.
-    bool SwitchAggregates(bool& mode, const uint8_t* p, size_t n, bool allowed, bool withAverage);
+    // "1" switches the mode on at the maximum, with fresh extremes, or steps to its next aggregate
+    // (max/min: maximum, average, minimum; peak: maximum, minimum); "0" switches it off. Max/min is
+    // refused while peak is on; peak while max/min is on and in pulse output. False for a refusal or
+    // any other parameter.
+    bool SwitchAggregates(Aggregation which, const uint8_t* p, size_t n);
 
     char FModel;
     int64_t FClockBase;

@@ -207,7 +207,7 @@ QStringList TableTextFile::SplitTabFields(const QString& line) {
 }
 
 void TableTextFile::CommaTextTokens(QStringView line, Fields& fields) {
-    fields.Count = 0;
+    fields.Clear();
     ForEachCommaToken(
         line,
         [&](QStringView token, int index) {
@@ -221,7 +221,7 @@ void TableTextFile::CommaTextTokens(QStringView line, Fields& fields) {
 }
 
 void TableTextFile::TabFields(QStringView line, Fields& fields) {
-    fields.Count = 0;
+    fields.Clear();
     qsizetype begin = 0;
     for (;;) {
         const qsizetype tab = line.indexOf(u'\t', begin);

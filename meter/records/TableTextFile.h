@@ -33,12 +33,18 @@ public:
     // A line of the program's own files: the fields between TABs, each trimmed.
     static QStringList SplitTabFields(const QString& line);
 
-    // The first fields of a line as the import reads them, without copying the line.
+    // The first fields of a line as the import reads them, without copying the line. The places
+    // past Count are empty: nothing of an earlier line is left in them.
     struct Fields {
         static constexpr int Max = 10;
         QStringView At[Max];
         int Count = 0;         // the fields of the line, counted up to Max
         QString Unquoted[Max]; // quoted tokens that held doubled quotes
+        void Clear() {
+            for (int k = 0; k < Count; ++k)
+                At[k] = QStringView();
+            Count = 0;
+        }
     };
     static void CommaTextTokens(QStringView line, Fields& fields);
     static void TabFields(QStringView line, Fields& fields);

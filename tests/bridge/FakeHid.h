@@ -22,10 +22,17 @@ struct FakeChip {
     bool Echo = false;
     bool Fail = false; // every call fails as after an unplug
     bool Closed = false;
+    int WaitingReads = 0; // reads waiting for an input report now
+    std::condition_variable ReadWaits;
 
     FakeChip() {
         Features[0x46] = {0x46, 0x0A, 0x01};
         Features[0x50] = {0x50, 0x00, 0x01, 0xC2, 0x00, 0x00, 0x00, 0x03, 0x00};
+    }
+    // Waits until a read waits for an input report; false when none did within the bound.
+    bool AwaitWaitingRead(std::chrono::milliseconds bound = std::chrono::seconds(20)) {
+        std::unique_lock lock(Lock);
+        return ReadWaits.wait_for(lock, bound, [this] { return WaitingReads > 0; });
     }
     void QueueInput(std::vector<uint8_t> report) {
         std::lock_guard lock(Lock);
@@ -56,8 +63,11 @@ public:
         std::unique_lock lock(FChip->Lock);
         if (FChip->Fail)
             return -1;
+        ++FChip->WaitingReads;
+        FChip->ReadWaits.notify_all();
         FChip->Arrived.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                                 [&] { return !FChip->Input.empty() || FChip->Fail; });
+        --FChip->WaitingReads;
         if (FChip->Fail)
             return -1;
         if (FChip->Input.empty())

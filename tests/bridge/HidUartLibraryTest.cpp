@@ -158,7 +158,7 @@ TEST_F(HidUartLibraryTest, AWriteDoesNotWaitBehindALongRead) {
     uint32_t read = 0;
     HID_UART_STATUS status = -1;
     std::thread reader([&] { status = Library.Read(device, buffer, 5, &read); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(30)); // let the read start waiting
+    EXPECT_TRUE(Chip->AwaitWaitingRead()) << "the read never waited";
     const uint8_t data[] = {'h', 'e', 'l', 'l', 'o'};
     uint32_t written = 0;
     EXPECT_EQ(Library.Write(device, data, 5, &written), HID_UART_SUCCESS);

@@ -272,9 +272,101 @@ TEST_F(SimMeterTest, DeviceInformationNamesTheModel) {
     EXPECT_GT(int32_t(SimFrame::Long(&f[17])), 0);
 }
 
-TEST_F(SimMeterTest, AWrongLineSettingReachesNoMeter) {
-    ASSERT_EQ(Bridge.SetUartConfig(Device, 115200, 3, 0, 0, 0), HID_UART_SUCCESS);
-    EXPECT_TRUE(Answer(Guarded(0x11)).empty());
+// Entering max/min again starts from the readings that follow, not from the extremes of before.
+TEST_F(SimMeterTest, MaxMinEnteredAgainStartsWithFreshExtremes) {
+    const Bytes maxMinOn = {0xAB, 0xCD, 0x04, 0x00, 0x05, 0x01, 0x0A, 0x00};
+    const Bytes maxMinOff = {0xAB, 0xCD, 0x04, 0x00, 0x05, 0x00, 0x09, 0x00};
+    Answer({0xAB, 0xCD, 0x04, 0x00, 0x0A, 0x01, 0x0F, 0x00});
+    EXPECT_THAT(Answer(maxMinOn), ElementsAreArray(AckOk));
+    EXPECT_NEAR(SimFrame::Float(&NextLive()[9]), 5.013, 0.01); // V DC, maximum
+    EXPECT_THAT(Answer(maxMinOff), ElementsAreArray(AckOk));
+    Answer(Command(0x01, {0x0A})); // resistance: 4.7 kOhm, less than the 5 V before
+    EXPECT_THAT(Answer(maxMinOn), ElementsAreArray(AckOk));
+    const Bytes f = NextLive();
+    EXPECT_EQ(f[6] & 0x60, MeterProtocol::sbAggregateLo); // MAX
+    EXPECT_NEAR(SimFrame::Float(&f[9]), 4.702, 0.01) << "the maximum of the new readings only";
 }
+
+TEST_F(SimMeterTest, PeakIsRefusedInPulseOutput) {
+    Send({0xAB, 0xCD, 0x04, 0x00, 0x0A, 0x01, 0x0F, 0x00});
+    Answer(Command(0x01, {0x1D}));
+    EXPECT_THAT(Answer({0xAB, 0xCD, 0x04, 0x00, 0x06, 0x01, 0x0B, 0x00}), ElementsAreArray(AckNo));
+    EXPECT_EQ(NextLive()[5] & MeterProtocol::sbPeak, 0);
+    Answer(Command(0x01, {0x02})); // in V DC the same command is obeyed
+    EXPECT_THAT(Answer({0xAB, 0xCD, 0x04, 0x00, 0x06, 0x01, 0x0B, 0x00}), ElementsAreArray(AckOk));
+    EXPECT_EQ(NextLive()[5] & MeterProtocol::sbPeak, MeterProtocol::sbPeak);
+}
+
+struct LineCase {
+    const char* Name;
+    uint32_t Baud;
+    uint8_t DataBits, Parity, StopBits, FlowControl;
+    bool CommandsObeyed; // a frame written in one call reaches the meter whole
+    bool FramesArrive;   // the meter's frames reach the host whole
+};
+
+// The meter's UART is set to 9600 baud, 8 data bits, no parity, 1 stop bit and has no flow
+// control. A bridge set otherwise garbles or loses what passes, in one direction or both, as a
+// real line does; no such setting both starts the stream and gets its readings.
+class SimMeterLineTest : public SimMeterTest, public ::testing::WithParamInterface<LineCase> {
+protected:
+    void Set(bool wrong) {
+        const LineCase c = GetParam();
+        ASSERT_EQ(wrong
+                      ? Bridge.SetUartConfig(Device, c.Baud, c.DataBits, c.Parity, c.StopBits, c.FlowControl)
+                      : Bridge.SetUartConfig(Device, 9600, 3, 0, 0, 0),
+                  HID_UART_SUCCESS);
+    }
+    // Whole live readings among the bytes (header, length, code 02, checksum that adds up).
+    static size_t LiveFrames(const Bytes& bytes) {
+        size_t n = 0;
+        for (size_t i = 0; i + 5 <= bytes.size(); ++i) {
+            if (bytes[i] != 0xAB || bytes[i + 1] != 0xCD || bytes[i + 4] != MeterProtocol::fcLive)
+                continue;
+            const size_t size = SimFrame::Word(&bytes[i + 2]) + 4u;
+            if (i + size <= bytes.size() &&
+                uint16_t(SimFrame::Sum(&bytes[i], size)) == SimFrame::Word(&bytes[i + size - 2]))
+                ++n;
+        }
+        return n;
+    }
+};
+
+TEST_P(SimMeterLineTest, CommandsReachTheMeterOnlyWhole) {
+    Set(true);
+    Send({0xAB, 0xCD, 0x04, 0x00, 0x0A, 0x01, 0x0F, 0x00}); // stream on
+    Set(false);
+    Receive();
+    Bridge.AdvanceTime(1000);
+    EXPECT_EQ(LiveFrames(Receive()), GetParam().CommandsObeyed ? 3u : 0u);
+}
+
+TEST_P(SimMeterLineTest, TheMetersFramesArriveOnlyWhole) {
+    EXPECT_THAT(Answer({0xAB, 0xCD, 0x04, 0x00, 0x0A, 0x01, 0x0F, 0x00}), ElementsAreArray(AckOk));
+    Set(true);
+    Bridge.AdvanceTime(1000);
+    EXPECT_EQ(LiveFrames(Receive()), GetParam().FramesArrive ? 3u : 0u);
+}
+
+TEST_P(SimMeterLineTest, AProgramThatSetsItGetsNoReadings) {
+    Set(true);
+    Send({0xAB, 0xCD, 0x04, 0x00, 0x0A, 0x01, 0x0F, 0x00});
+    Bridge.AdvanceTime(1000);
+    EXPECT_EQ(LiveFrames(Receive()), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, SimMeterLineTest,
+                         ::testing::Values(LineCase{"Baud115200", 115200, 3, 0, 0, 0, false, false},
+                                           LineCase{"Baud4800", 4800, 3, 0, 0, 0, false, false},
+                                           LineCase{"Baud19200", 19200, 3, 0, 0, 0, false, false},
+                                           LineCase{"SevenDataBits", 9600, 2, 0, 0, 0, false, false},
+                                           LineCase{"FiveDataBits", 9600, 0, 0, 0, 0, false, false},
+                                           LineCase{"OddParity", 9600, 3, 1, 0, 0, false, false},
+                                           LineCase{"EvenParity", 9600, 3, 2, 0, 0, false, false},
+                                           LineCase{"MarkParity", 9600, 3, 3, 0, 0, true, false},
+                                           LineCase{"SpaceParity", 9600, 3, 4, 0, 0, false, false},
+                                           LineCase{"TwoStopBits", 9600, 3, 0, 1, 0, true, false},
+                                           LineCase{"FlowControl", 9600, 3, 0, 0, 1, false, true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace

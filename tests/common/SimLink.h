@@ -7,9 +7,11 @@
 #include <QElapsedTimer>
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <dlfcn.h>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 // The simulated bridge library as the link tests drive it: the same libSLABHIDtoUART.so the
@@ -117,6 +119,15 @@ inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 20
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     return true;
+}
+
+// Waits, serving no events, until the link's reader has read a block and waits for the main
+// thread to take it; the result says whether it came to that.
+inline bool WaitForPendingHandOver(TCP2110& link) {
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(20); // against a hang only
+    while (!link.HandOverPending() && std::chrono::steady_clock::now() < bound)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return link.HandOverPending();
 }
 
 // Every event of the component, in order, as "Connect", "Disconnect(null)", "Notify 1", ...

@@ -1,7 +1,5 @@
 #include "tests/common/SimLink.h"
 
-#include <thread>
-
 using ::testing::ElementsAre;
 
 namespace {
@@ -71,9 +69,7 @@ TEST_F(DeviceNotificationTest, TheOpenDeviceRemovedDuringAHandOver) {
     };
     const uint8_t bytes[] = {1, 2, 3};
     Sim.QueueBytes(nullptr, bytes, 3);
-    for (int i = 0; i < 400 && !Link->HandOverPending(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_TRUE(Link->HandOverPending());
+    ASSERT_TRUE(WaitForPendingHandOver(*Link));
     Events.clear();
     Sim.Unplug(nullptr);
     Remove(SimHidUart_DefaultPath);

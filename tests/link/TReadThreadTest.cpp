@@ -1,7 +1,5 @@
 #include "tests/common/SimLink.h"
 
-#include <thread>
-
 using ::testing::ElementsAre;
 using Bytes = std::vector<uint8_t>;
 
@@ -21,8 +19,18 @@ protected:
         LinkFixture::TearDown();
     }
     void Queue(const Bytes& bytes) { ASSERT_EQ(Sim.QueueBytes(nullptr, bytes.data(), uint32_t(bytes.size())), 0); }
-    // Lets the reader poll a while with the main thread serving hand-overs.
-    void Idle(int ms) { WaitUntil([] { return false; }, ms); }
+    // Lets the reader read `reads` more times, the main thread serving hand-overs meanwhile. A read
+    // that takes bytes hands them over before the reader reads again, so once it returns, whatever
+    // the reads before the last one took has been delivered.
+    void LetReaderRead(uint32_t reads) {
+        const uint32_t before = Sim.CallCount("HidUart_Read");
+        ASSERT_TRUE(WaitUntil([&] { return Sim.CallCount("HidUart_Read") >= before + reads; }));
+    }
+    // Lets the reader go through `polls` more polls (paused or not).
+    void LetReaderPoll(uint64_t polls) {
+        const uint64_t before = Link->ReaderPolls();
+        ASSERT_TRUE(WaitUntil([&] { return Link->ReaderPolls() >= before + polls; }));
+    }
     // Makes every later read fail, and returns once a read has begun under the fault: a read that
     // began before it (and may be waiting for bytes) has then ended, so what is queued next meets
     // the fault whatever the machine's load.
@@ -33,17 +41,9 @@ protected:
     }
 };
 
-// The reader waits with a block while the main thread is busy elsewhere.
-void WaitForPendingHandOver(TCP2110& link) {
-    for (int i = 0; i < 400 && !link.HandOverPending(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_TRUE(link.HandOverPending());
-}
-
 TEST_F(TReadThreadTest, NoDataNoEvent) {
     Connect();
-    ASSERT_TRUE(WaitUntil([&] { return Sim.CallCount("HidUart_Read") > 3; })); // several empty polls
-    Idle(20);
+    LetReaderRead(4); // several empty polls, each done before the next
     EXPECT_TRUE(Blocks.empty());
 }
 
@@ -72,7 +72,7 @@ TEST_F(TReadThreadTest, FailingOrEmptyReadsDeliverNothing) {
     Connect();
     SetReadFault(HID_UART_READ_TIMED_OUT, 0); // 0x12 with no bytes
     Queue(Bytes(8, 1));
-    Idle(60);
+    LetReaderRead(3);
     EXPECT_TRUE(Blocks.empty());
     SetReadFault(HID_UART_READ_ERROR, 3); // bytes taken, but the read failed
     const uint32_t reads = Sim.CallCount("HidUart_Read");
@@ -80,7 +80,7 @@ TEST_F(TReadThreadTest, FailingOrEmptyReadsDeliverNothing) {
     EXPECT_TRUE(Blocks.empty());
     SetReadFault(HID_UART_DEVICE_IO_FAILED, -1);
     Queue(Bytes(4, 2));
-    Idle(60);
+    LetReaderRead(3);
     EXPECT_TRUE(Blocks.empty());
     Sim.ClearFaults();
     ASSERT_TRUE(WaitUntil([&] { return !Received.empty(); }));
@@ -95,7 +95,11 @@ TEST_F(TReadThreadTest, OneBlockInFlight) {
         deepest = std::max(deepest, ++depth);
         if (calls == 1) {
             Queue(Bytes(10, 7));
-            Idle(80); // the reader must not hand over while this handler runs
+            // The reader must not hand over while this handler runs. It is blocked, so there is
+            // nothing to wait for: serve events for a while, in which a reader that did not wait
+            // for the handler would poll many times over (the only fixed wait of these tests; it
+            // cannot fail a sound reader, however loaded the machine).
+            WaitUntil([] { return false; }, 80);
         }
         --depth;
     };
@@ -108,10 +112,10 @@ TEST_F(TReadThreadTest, PausedReaderMakesNoReads) {
     Connect();
     Link->SetReadPause(true);
     EXPECT_TRUE(Link->ReadPause());
-    Idle(30);
+    LetReaderPoll(2); // a read begun before the pause has ended
     const uint32_t reads = Sim.CallCount("HidUart_Read");
     Queue(Bytes(3, 9));
-    Idle(60);
+    LetReaderPoll(3);
     EXPECT_EQ(Sim.CallCount("HidUart_Read"), reads);
     EXPECT_TRUE(Blocks.empty());
     Link->Disconnect(); // a paused reader still ends; the flag stays for the next connection
@@ -125,7 +129,7 @@ TEST_F(TReadThreadTest, PausedReaderMakesNoReads) {
 TEST_F(TReadThreadTest, DisconnectWhileTheReaderSleeps) {
     Connect();
     Link->SetReadTimeInterval(200);
-    Idle(20);
+    LetReaderRead(1); // then it waits 200 ms before the next read
     EXPECT_TRUE(Link->Disconnect());
     EXPECT_FALSE(Link->ReaderRunning());
 }
@@ -135,7 +139,7 @@ TEST_F(TReadThreadTest, DisconnectWhileAHandOverIsPendingDeliversItFirst) {
     Link->SetStopWaitTimeout(100);
     Queue(Bytes(12, 0x33));
     // Do not serve events: the reader reads and then waits for the main thread.
-    WaitForPendingHandOver(*Link);
+    ASSERT_TRUE(WaitForPendingHandOver(*Link));
     Events.clear();
     EXPECT_TRUE(Link->Disconnect());
     EXPECT_EQ(Received, Bytes(12, 0x33));
@@ -185,7 +189,7 @@ TEST_P(NestedStopTest, EndsDisconnectedWithoutCrashOrHang) {
         Received.insert(Received.end(), data, data + len); // the block stays valid for the whole call
     };
     Queue(Bytes(4, 0x44));
-    WaitForPendingHandOver(*Link);
+    ASSERT_TRUE(WaitForPendingHandOver(*Link));
     Events.clear();
     if (c.destructor) {
         Link.reset();

@@ -134,6 +134,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShortTabLine,
                          ::testing::Values("2\t1/27/2015 2:05:09 PM", "2\t1/27/2015 2:05:09 PM\t-6\t6",
                                            "\t"));
 
+// Fields of a TAB line are trimmed, as the program's own files are written; a spreadsheet that
+// pads its cells gives the same row.
+TEST_F(RecordImporterTest, TabFieldsAreTrimmed) {
+    importer.Import({"h", " 2 \t 1/27/2015 2:05:09 PM \t -6 \t 6 \t 1.5 \t V \t 0.25 \t mV \t x "});
+    RecordTable& t = *dm.cds560;
+    ASSERT_EQ(t.RecordCount(), 1);
+    EXPECT_EQ(t.IntegerAt(0, t.FieldIndex("No")), 2);
+    EXPECT_EQ(t.DateTimeAt(0, t.FieldIndex("DateTime")), when);
+    EXPECT_EQ(t.IntegerAt(0, t.FieldIndex("RangMin")), -6);
+    const std::pair<const char*, const char*> texts[] = {
+        {"mainValue", "1.5"}, {"mainUnit", "V"}, {"auxValue", "0.25"}, {"auxUnit", "mV"}, {"remark", "Load"}};
+    for (const auto& [column, text] : texts)
+        EXPECT_EQ(t.TextAt(0, t.FieldIndex(column)), text) << column;
+    ASSERT_EQ(series.Count(), 1);
+    EXPECT_EQ(series.Point(0).X, 2);
+}
+
 TEST_F(RecordImporterTest, TabLineWithAMainValueThatIsNoNumberKeepsItsRow) {
     importer.Import({"h", "1\t1/27/2015 2:05:09 PM\t-6\t6\tOL", "2\t1/27/2015 2:05:09 PM\t-6\t6\t\tV\t\t\t"});
     EXPECT_EQ(dm.cds560->RecordCount(), 2);
@@ -252,11 +269,14 @@ TEST_P(ImportFailure, StopsAtTheLineKeepingEarlierRows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ImportFailure,
-    ::testing::Values(FailureCase{"2 27/01/2015 14:05:09 -6 6 OL V", "'OL' is not a valid floating point value"},
-                      FailureCase{"", "'' is not a valid floating point value"},
-                      FailureCase{"x 27/01/2015 14:05:09 -6 6 1 V", "'x' is not a valid integer value"},
-                      FailureCase{"2 28/01/2015 -6 6 2 VDC x", "'28/01/2015 -6' is not a valid date and time"},
-                      FailureCase{"2 27/01/2015 14:05:09 1.5 6 1 V", "'1.5' is not a valid integer value"}));
+    ::testing::Values(
+        FailureCase{"2 27/01/2015 14:05:09 -6 6 OL V", "'OL' is not a valid floating point value"},
+        FailureCase{"", "'' is not a valid floating point value"},
+        // five tokens after a complete line: no main value, not the one of the line before
+        FailureCase{"2 27/01/2015 14:05:09 -6 6", "'' is not a valid floating point value"},
+        FailureCase{"x 27/01/2015 14:05:09 -6 6 1 V", "'x' is not a valid integer value"},
+        FailureCase{"2 28/01/2015 -6 6 2 VDC x", "'28/01/2015 -6' is not a valid date and time"},
+        FailureCase{"2 27/01/2015 14:05:09 1.5 6 1 V", "'1.5' is not a valid integer value"}));
 
 TEST(ImportTokens, DecimalCommaSplitsIntoTwoTokens) {
     EXPECT_EQ(TableTextFile::SplitCommaText("1 2,5"), (QStringList{"1", "2", "5"}));

@@ -39,6 +39,29 @@ TEST(TableTextFile, TabFieldsAreTrimmedAndEmptyOnesKept) {
     EXPECT_EQ(TableTextFile::SplitTabFields(" 1 \t\tOL\t"), (QStringList{"1", "", "OL", ""}));
 }
 
+// The import splits every line into the same fields; a short line leaves nothing of a longer line
+// before it, so that a cut line cannot take a value of another.
+TEST(TableTextFile, AShortLineLeavesNoFieldOfTheLineBefore) {
+    using Split = void (*)(QStringView, TableTextFile::Fields&);
+    const struct {
+        Split split;
+        const char *longer, *shorter;
+        int longCount, shortCount;
+    } cases[] = {
+        {TableTextFile::TabFields, "1\t1/27/2015 7:51:03 AM\t-6\t6\t1.5\tV\t\t\t", "2\t1/27/2015", 9, 2},
+        {TableTextFile::CommaTextTokens, "1 27/01/2015 14:05:09 -6 6 1.5 V", "2 27/01/2015 14:05:09 -6 6", 7, 5}};
+    for (const auto& c : cases) {
+        TableTextFile::Fields fields;
+        const QString longer = c.longer, shorter = c.shorter;
+        c.split(longer, fields);
+        ASSERT_EQ(fields.Count, c.longCount);
+        c.split(shorter, fields);
+        ASSERT_EQ(fields.Count, c.shortCount);
+        for (int k = c.shortCount; k < TableTextFile::Fields::Max; ++k)
+            EXPECT_TRUE(fields.At[k].isNull()) << c.shorter << ": field " << k;
+    }
+}
+
 class TableTextFileTest : public ::testing::Test {
 protected:
     void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }

@@ -12,7 +12,6 @@
 #include "ui/ribbon/TRibbonEdit.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -152,14 +151,16 @@ TEST_P(ReadBackEndToEnd, ASilentMeter) {
     OpenAndConnect();
     ASSERT_TRUE(QueryCount("3"));
     Sim.SetSilent(nullptr, 0x0E, 1);
-    QElapsedTimer clock;
+    int ticks = 0; // of the dialog's request timer
+    QMetaObject::Connection counting;
     WatchProgressDialogs([&](TSetProgressFrm* dialog) {
         if (!dialog)
             return false;
-        if (!clock.isValid())
-            clock.start();
-        // QV560C gives up after about 9 s; the others wait for the user.
-        const bool over = C() ? !messages.isEmpty() : clock.elapsed() > 1500;
+        if (!counting)
+            counting = QObject::connect(&window->Core().StoredRecords().SetProgressFrm()->tmr1,
+                                        &QTimer::timeout, [&] { ++ticks; });
+        // QV560C gives up after about 9 s; the others wait for the user, here for 15 ticks.
+        const bool over = C() ? !messages.isEmpty() : ticks >= 15;
         if (over)
             dialog->btn1->click(); // Cancel
         return over;
