@@ -69,7 +69,7 @@ TMainFrm::TMainFrm(const ModelProfile& profile, TDMFrm* DMFrm, TCP2110Options li
     BuildRecordGrids();
     BindLink(std::move(linkOptions));
     FCommandControls = new TCommandControls(*this, FCore, *dxRibbon1);
-    FReadDeleteTab = new ReadDeleteTabControls(FCore, *dxRibbon1, cxPageControl2, this);
+    FReadDeleteTab = new ReadDeleteTabControls(FCore, *dxRibbon1, cxPageControl2, *btnCurentData, this);
     FStateTabLabels = new StateTabLabels(*dxRibbon1, FCore.Replies(), this);
     // A data module that exists already is bound while the window is built, before FormCreate.
     if (DMFrm)
@@ -110,17 +110,28 @@ void TMainFrm::BuildToolBar() {
     auto* disConn = AddToolButton("btnDisConn", "DisConn", 1);
     disConn->setIcon(s->standardIcon(QStyle::SP_DialogNoButton));
     connect(disConn, &QToolButton::clicked, this, &TMainFrm::actDisConnExecute);
-    auto* contin = AddToolButton("btnContinData", "Start Receive Data", 2);
-    contin->setIcon(s->standardIcon(QStyle::SP_MediaPlay));
-    connect(contin, &QToolButton::clicked, this, &TMainFrm::btnContinDataClick);
-    auto* pause = AddToolButton("btnCurentData", "Pause Receive Data", 2);
-    pause->setIcon(s->standardIcon(QStyle::SP_MediaPause));
-    connect(pause, &QToolButton::clicked, this, &TMainFrm::btnCurentDataClick);
-    AddToolButton("btnHold", "Hold", 3)->setIcon(s->standardIcon(QStyle::SP_MediaStop));
-    AddToolButton("btnHzView", "Hz%", 3)->setIcon(s->standardIcon(QStyle::SP_MediaSeekForward));
-    if (FCore.Profile().Features.HasPeak)
-        AddToolButton("btnPeak", "Peak", 3)->setIcon(s->standardIcon(QStyle::SP_ArrowUp));
-    AddToolButton("btnMaxMin", "Max Min", 3)->setIcon(s->standardIcon(QStyle::SP_TitleBarShadeButton));
+    btnContinData = AddToolButton("btnContinData", "Start Receive Data", 2);
+    btnContinData->setIcon(s->standardIcon(QStyle::SP_MediaPlay));
+    connect(btnContinData, &QToolButton::clicked, this, &TMainFrm::btnContinDataClick);
+    btnCurentData = AddToolButton("btnCurentData", "Pause Receive Data", 2);
+    btnCurentData->setIcon(s->standardIcon(QStyle::SP_MediaPause));
+    connect(btnCurentData, &QToolButton::clicked, this, &TMainFrm::btnCurentDataClick);
+    // The meter commands of the toolbar; their messages are shown through TCommandControls.
+    MeterCommands* commands = &FCore.Commands();
+    auto* hold = AddToolButton("btnHold", "Hold", 3);
+    hold->setIcon(s->standardIcon(QStyle::SP_MediaStop));
+    connect(hold, &QToolButton::clicked, commands, &MeterCommands::btnHoldClick);
+    auto* hzView = AddToolButton("btnHzView", "Hz%", 3);
+    hzView->setIcon(s->standardIcon(QStyle::SP_MediaSeekForward));
+    connect(hzView, &QToolButton::clicked, commands, &MeterCommands::btnHzViewClick);
+    if (FCore.Profile().Features.HasPeak) {
+        auto* peak = AddToolButton("btnPeak", "Peak", 3);
+        peak->setIcon(s->standardIcon(QStyle::SP_ArrowUp));
+        connect(peak, &QToolButton::clicked, commands, &MeterCommands::btnPeakClick);
+    }
+    auto* maxMin = AddToolButton("btnMaxMin", "Max Min", 3);
+    maxMin->setIcon(s->standardIcon(QStyle::SP_TitleBarShadeButton));
+    connect(maxMin, &QToolButton::clicked, commands, &MeterCommands::btnMaxMinClick);
     auto* parameter = AddToolButton("btnParameter", "Parameter", 3);
     parameter->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
     connect(parameter, &QToolButton::clicked, this, &TMainFrm::btnParameterClick);
@@ -193,11 +204,11 @@ void TMainFrm::BuildWorkArea() {
         cxPageControl1->addWidget(cxTabSheet2);
     }
 
-    QWidget* pnlGrid = MakePanel("pnlGrid", cxSplitter2);
+    pnlGrid = MakePanel("pnlGrid", cxSplitter2);
     auto* gridLayout = new QVBoxLayout(pnlGrid);
     gridLayout->setContentsMargins(0, 0, 0, 0);
     gridLayout->setSpacing(0);
-    QWidget* pnlGridTool = MakePanel("pnlGridTool", pnlGrid);
+    pnlGridTool = MakePanel("pnlGridTool", pnlGrid);
     pnlGridTool->setFixedHeight(41);
     new QHBoxLayout(pnlGridTool);
     gridLayout->addWidget(pnlGridTool);
@@ -253,7 +264,6 @@ void TMainFrm::btnParameterClick() {
 
 void TMainFrm::BuildRecordGrids() {
     PrintDBGridEh1 = new TPrintDBGridEh(this);
-    auto* pnlGrid = findChild<QWidget*>(QStringLiteral("pnlGrid"));
     DBGridEh1 = new TDBGridEh(QStringLiteral("DBGridEh1"));
     if (cxPageControl2) {
         auto addPage = [this](const QString& sheet, TDBGridEh* grid) {
@@ -273,7 +283,6 @@ void TMainFrm::BuildRecordGrids() {
     }
 
     // The tool row's commands work on the data module's tables: they act once it is bound.
-    auto* tool = findChild<QWidget*>(QStringLiteral("pnlGridTool"));
     const struct {
         const char* name;
         const char* caption;
@@ -283,17 +292,17 @@ void TMainFrm::BuildRecordGrids() {
                    {"spBtnImport", "Import", &TGridToolCommands::spBtnImportClick},
                    {"spBtnPrint", "Print View", &TGridToolCommands::spBtnPrintClick}};
     for (const auto& b : buttons) {
-        auto* button = new QToolButton(tool);
+        auto* button = new QToolButton(pnlGridTool);
         button->setObjectName(QString::fromLatin1(b.name));
         button->setText(QString::fromLatin1(b.caption));
         button->setAutoRaise(true);
-        tool->layout()->addWidget(button);
+        pnlGridTool->layout()->addWidget(button);
         connect(button, &QToolButton::clicked, this, [this, handler = b.handler] {
             if (FGridTool)
                 (FGridTool->*handler)();
         });
     }
-    static_cast<QHBoxLayout*>(tool->layout())->addStretch(1);
+    static_cast<QHBoxLayout*>(pnlGridTool->layout())->addStretch(1);
 }
 
 void TMainFrm::BindLink(TCP2110Options options) {
@@ -336,8 +345,7 @@ void TMainFrm::MirrorWindowState() {
 
 void TMainFrm::actConnExecute() {
     CP21101->Connect();
-    if (auto* b = findChild<QToolButton*>(QStringLiteral("btnContinData")))
-        b->click();
+    btnContinData->click();
     FCore.Receiver().tmr1.start();
     dxRibbon1->SetShowTabGroups(CP21101->Connected());
 }

@@ -117,6 +117,8 @@ private:
     bool FShown = false;
 
     QToolBar* dxToolBar = nullptr;
+    QToolButton* btnContinData = nullptr; // "Start Receive Data"
+    QToolButton* btnCurentData = nullptr; // "Pause Receive Data"
     TRibbon* dxRibbon1 = nullptr;
     TCP2110* CP21101 = nullptr;
     QListWidget* lstDevices = nullptr;
@@ -126,6 +128,8 @@ private:
     std::array<QLabel*, 3> FStatusPanels{};
     QSplitter* cxSplitter1 = nullptr;
     QSplitter* cxSplitter2 = nullptr;
+    QWidget* pnlGrid = nullptr;
+    QWidget* pnlGridTool = nullptr;
     QStackedWidget* cxPageControl1 = nullptr;
     QStackedWidget* cxPageControl2 = nullptr;
     QStackedWidget* cxPageControl3 = nullptr;
