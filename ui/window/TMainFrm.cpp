@@ -80,17 +80,22 @@ TMainFrm::TMainFrm(const ModelProfile& profile, TDMFrm* DMFrm, TCP2110Options li
 
 TMainFrm::~TMainFrm() { FormDestroy(); }
 
-QToolButton* TMainFrm::AddToolButton(const QString& name, const QString& caption, int group) {
+template <typename Receiver>
+QToolButton* TMainFrm::AddToolButton(const char* name, const char* caption, int group,
+                                     QStyle::StandardPixmap icon, Receiver* receiver,
+                                     void (Receiver::*handler)()) {
     if (FLastToolGroup != 0 && group != FLastToolGroup)
         dxToolBar->addSeparator();
     FLastToolGroup = group;
     auto* b = new QToolButton(dxToolBar);
-    b->setObjectName(name);
-    b->setText(caption);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(QString::fromLatin1(caption));
+    b->setIcon(style()->standardIcon(icon));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setAutoRaise(true);
     b->setMinimumWidth(64);
     dxToolBar->addWidget(b);
+    connect(b, &QToolButton::clicked, receiver, handler);
     return b;
 }
 
@@ -103,47 +108,26 @@ void TMainFrm::BuildToolBar() {
     dxToolBar->setContextMenuPolicy(Qt::PreventContextMenu);
     addToolBar(Qt::TopToolBarArea, dxToolBar);
 
-    QStyle* s = style();
-    auto* conn = AddToolButton("btnConn", "Conn", 1);
-    conn->setIcon(s->standardIcon(QStyle::SP_DialogYesButton));
-    connect(conn, &QToolButton::clicked, this, &TMainFrm::actConnExecute);
-    auto* disConn = AddToolButton("btnDisConn", "DisConn", 1);
-    disConn->setIcon(s->standardIcon(QStyle::SP_DialogNoButton));
-    connect(disConn, &QToolButton::clicked, this, &TMainFrm::actDisConnExecute);
-    btnContinData = AddToolButton("btnContinData", "Start Receive Data", 2);
-    btnContinData->setIcon(s->standardIcon(QStyle::SP_MediaPlay));
-    connect(btnContinData, &QToolButton::clicked, this, &TMainFrm::btnContinDataClick);
-    btnCurentData = AddToolButton("btnCurentData", "Pause Receive Data", 2);
-    btnCurentData->setIcon(s->standardIcon(QStyle::SP_MediaPause));
-    connect(btnCurentData, &QToolButton::clicked, this, &TMainFrm::btnCurentDataClick);
+    AddToolButton("btnConn", "Conn", 1, QStyle::SP_DialogYesButton, this, &TMainFrm::actConnExecute);
+    AddToolButton("btnDisConn", "DisConn", 1, QStyle::SP_DialogNoButton, this, &TMainFrm::actDisConnExecute);
+    btnContinData = AddToolButton("btnContinData", "Start Receive Data", 2, QStyle::SP_MediaPlay, this,
+                                  &TMainFrm::btnContinDataClick);
+    btnCurentData = AddToolButton("btnCurentData", "Pause Receive Data", 2, QStyle::SP_MediaPause, this,
+                                  &TMainFrm::btnCurentDataClick);
     // The meter commands of the toolbar; their messages are shown through TCommandControls.
     MeterCommands* commands = &FCore.Commands();
-    auto* hold = AddToolButton("btnHold", "Hold", 3);
-    hold->setIcon(s->standardIcon(QStyle::SP_MediaStop));
-    connect(hold, &QToolButton::clicked, commands, &MeterCommands::btnHoldClick);
-    auto* hzView = AddToolButton("btnHzView", "Hz%", 3);
-    hzView->setIcon(s->standardIcon(QStyle::SP_MediaSeekForward));
-    connect(hzView, &QToolButton::clicked, commands, &MeterCommands::btnHzViewClick);
-    if (FCore.Profile().Features.HasPeak) {
-        auto* peak = AddToolButton("btnPeak", "Peak", 3);
-        peak->setIcon(s->standardIcon(QStyle::SP_ArrowUp));
-        connect(peak, &QToolButton::clicked, commands, &MeterCommands::btnPeakClick);
-    }
-    auto* maxMin = AddToolButton("btnMaxMin", "Max Min", 3);
-    maxMin->setIcon(s->standardIcon(QStyle::SP_TitleBarShadeButton));
-    connect(maxMin, &QToolButton::clicked, commands, &MeterCommands::btnMaxMinClick);
-    auto* parameter = AddToolButton("btnParameter", "Parameter", 3);
-    parameter->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
-    connect(parameter, &QToolButton::clicked, this, &TMainFrm::btnParameterClick);
-    auto* about = AddToolButton("btnAbout", "About", 4);
-    about->setIcon(s->standardIcon(QStyle::SP_MessageBoxInformation));
-    connect(about, &QToolButton::clicked, this, &TMainFrm::btnAboutClick);
-    auto* help = AddToolButton("btnHelp", "Help", 4);
-    help->setIcon(s->standardIcon(QStyle::SP_DialogHelpButton));
-    connect(help, &QToolButton::clicked, this, &TMainFrm::btnHelpClick);
-    auto* close = AddToolButton("btnClose", "Close !", 4);
-    close->setIcon(s->standardIcon(QStyle::SP_DialogCloseButton));
-    connect(close, &QToolButton::clicked, this, &TMainFrm::btnCloseClick);
+    AddToolButton("btnHold", "Hold", 3, QStyle::SP_MediaStop, commands, &MeterCommands::btnHoldClick);
+    AddToolButton("btnHzView", "Hz%", 3, QStyle::SP_MediaSeekForward, commands,
+                  &MeterCommands::btnHzViewClick);
+    if (FCore.Profile().Features.HasPeak)
+        AddToolButton("btnPeak", "Peak", 3, QStyle::SP_ArrowUp, commands, &MeterCommands::btnPeakClick);
+    AddToolButton("btnMaxMin", "Max Min", 3, QStyle::SP_TitleBarShadeButton, commands,
+                  &MeterCommands::btnMaxMinClick);
+    AddToolButton("btnParameter", "Parameter", 3, QStyle::SP_FileDialogDetailedView, this,
+                  &TMainFrm::btnParameterClick);
+    AddToolButton("btnAbout", "About", 4, QStyle::SP_MessageBoxInformation, this, &TMainFrm::btnAboutClick);
+    AddToolButton("btnHelp", "Help", 4, QStyle::SP_DialogHelpButton, this, &TMainFrm::btnHelpClick);
+    AddToolButton("btnClose", "Close !", 4, QStyle::SP_DialogCloseButton, this, &TMainFrm::btnCloseClick);
 }
 
 void TMainFrm::BuildStatusBar() {

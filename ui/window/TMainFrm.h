@@ -7,6 +7,7 @@
 #include "ui/window/TRibbon.h"
 
 #include <QMainWindow>
+#include <QStyle>
 #include <array>
 #include <functional>
 #include <memory>
@@ -109,7 +110,11 @@ private:
     void MirrorWindowState();
     void BuildStatusBar();
     void BuildWorkArea();
-    QToolButton* AddToolButton(const QString& name, const QString& caption, int group);
+    // A large button at the end of the toolbar (a separator before a new group), clicks going to
+    // the handler.
+    template <typename Receiver>
+    QToolButton* AddToolButton(const char* name, const char* caption, int group, QStyle::StandardPixmap icon,
+                               Receiver* receiver, void (Receiver::*handler)());
     void BuildRecordGrids();
     void DataModuleDestroyed();
 
