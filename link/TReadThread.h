@@ -23,7 +23,6 @@ public:
     // Starts the thread; false when the system cannot create it.
     bool Start();
     void Terminate() { FTerminated = true; }
-    bool Terminated() const { return FTerminated; }
     // True when the thread has ended, at once or within ms milliseconds.
     bool WaitFor(uint32_t ms) { return FEnded.WaitFor(ms); }
 

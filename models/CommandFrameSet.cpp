@@ -29,10 +29,10 @@ CommandFrameSet CommandFrameSetFor(MeterModel model) {
         std::vector<FrameId> blocks;
         if (model == MeterModel::B)
             blocks = {FrameId::StreamOn, FrameId::StreamOff};
-        return CommandFrameSet(codes, {FrameId::FreqDuty, FrameId::SetClock}, blocks, false);
+        return CommandFrameSet(codes, {FrameId::FreqDuty, FrameId::SetClock}, blocks);
     }
     case MeterModel::C:
         break;
     }
-    return CommandFrameSet(codes, {}, {FrameId::ReadIndex}, true);
+    return CommandFrameSet(codes, {}, {FrameId::ReadIndex});
 }

@@ -40,32 +40,27 @@ enum class SendWay { ByteWise, Block };
 // The frames a model carries and how it writes them.
 class CommandFrameSet {
 public:
-    CommandFrameSet(std::bitset<32> functionCodes, std::vector<FrameId> absent, std::vector<FrameId> blockWrites,
-                    bool countQueries)
-        : FFunctionCodes(functionCodes), FAbsent(std::move(absent)), FBlockWrites(std::move(blockWrites)),
-          FCountQueries(countQueries) {}
+    CommandFrameSet(std::bitset<32> functionCodes, std::vector<FrameId> absent,
+                    std::vector<FrameId> blockWrites)
+        : FFunctionCodes(functionCodes), FAbsent(std::move(absent)), FBlockWrites(std::move(blockWrites)) {}
 
     // Whether the model has a function frame for the measure code.
     bool CarriesFunction(int measureCode) const {
         return measureCode >= 0 && measureCode < 32 && FFunctionCodes.test(static_cast<size_t>(measureCode));
     }
-    int FunctionFrameCount() const { return static_cast<int>(FFunctionCodes.count()); }
 
     // Whether the model has the frame at all (Function: any function frame).
     bool Carries(FrameId frame) const;
 
-    // How the model's handlers write the frame. A frame that is also sent by Read-ALL or the tab
-    // change (QueryCount) is written byte by byte from its button; see SendsCountQueries.
+    // How the model's handlers write the frame. The count query is written byte by byte from its
+    // button; Read-ALL and opening the tab "  Read And Delete  ", where the model does so, send it
+    // in one block (ReadBackVariant, ModelProfile::HandlesTabChange).
     SendWay WayOf(FrameId frame) const;
-
-    // Read-ALL and opening the tab "  Read And Delete  " first send QueryCountFrame, in one block.
-    bool SendsCountQueries() const { return FCountQueries; }
 
 private:
     std::bitset<32> FFunctionCodes;
     std::vector<FrameId> FAbsent;
     std::vector<FrameId> FBlockWrites;
-    bool FCountQueries;
 };
 
 CommandFrameSet CommandFrameSetFor(MeterModel model);

@@ -146,11 +146,11 @@ QStringList RangeTable::Texts(int measureCode) const {
 RangeTable RangeTableFor(MeterModel model) {
     switch (model) {
     case MeterModel::A:
-        return RangeTable(false, TableA());
+        return RangeTable(RangeStepType::Double, TableA());
     case MeterModel::B:
-        return RangeTable(true, TableB());
+        return RangeTable(RangeStepType::Integer, TableB());
     case MeterModel::C:
         break;
     }
-    return RangeTable(true, TableC());
+    return RangeTable(RangeStepType::Integer, TableC());
 }

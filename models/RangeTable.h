@@ -25,12 +25,15 @@ struct RangeFunction {
     bool EveryRangeCode = false; // Rows[0] applies to every range code
 };
 
+// The form of a model's axis steps.
+enum class RangeStepType { Double, Integer };
+
 // Per model, for each measure code and range code: limits, axis step and the function's range
 // texts. Built once per model; all models share the lookups below.
 class RangeTable {
 public:
-    RangeTable(bool integerSteps, std::array<std::optional<RangeFunction>, CodeSlots> functions)
-        : FIntegerSteps(integerSteps), FFunctions(std::move(functions)) {}
+    RangeTable(RangeStepType steps, std::array<std::optional<RangeFunction>, CodeSlots> functions)
+        : FIntegerSteps(steps == RangeStepType::Integer), FFunctions(std::move(functions)) {}
 
     bool IntegerSteps() const { return FIntegerSteps; }
 

@@ -23,22 +23,48 @@ std::vector<RibbonGroup> FunctionGroups(MeterModel model) {
     return groups;
 }
 
+// The bar of a command tab.
+RibbonGroup Bar(const char* name, const char* caption, CommandBar command) {
+    return {name, caption, 0, command};
+}
+
 } // namespace
 
 std::vector<RibbonTab> RibbonTabsFor(MeterModel model) {
     std::vector<RibbonTab> tabs = {
         {0, "tabFunction", "Function", true, FunctionGroups(model)},
-        {1, "tabRangeSetting", "    Range    ", true, {{"barRange_set", "Range  Setting"}}},
-        {2, "tabRelative_ValueSet", " Value Model", true, {{"barRelative_Value_Set", "Relative Value Mode"}}},
-        {3, "dxtabSave", "Save Data", true, {{"barSave_data_set", "Save Data Setting of Device"}}},
+        {1,
+         "tabRangeSetting",
+         "    Range    ",
+         true,
+         {Bar("barRange_set", "Range  Setting", CommandBar::RangeSetting)}},
+        {2,
+         "tabRelative_ValueSet",
+         " Value Model",
+         true,
+         {Bar("barRelative_Value_Set", "Relative Value Mode", CommandBar::RelativeValue)}},
+        {3,
+         "dxtabSave",
+         "Save Data",
+         true,
+         {Bar("barSave_data_set", "Save Data Setting of Device", CommandBar::SaveData)}},
         {4,
          "dxtabReadDelete",
          "  Read And Delete  ",
          true,
-         {{"dxbarReadDelte", "Read and Query Of Device"}, {"barDelete_Data", "Delete Data Of Device"}}},
-        {5, "dxTabState", "  State Of Device  ", false, {{"dxbarState", "Memoty State Of Device"}}},
+         {Bar("dxbarReadDelte", "Read and Query Of Device", CommandBar::ReadQuery),
+          Bar("barDelete_Data", "Delete Data Of Device", CommandBar::DeleteData)}},
+        {5,
+         "dxTabState",
+         "  State Of Device  ",
+         false,
+         {Bar("dxbarState", "Memoty State Of Device", CommandBar::DeviceState)}},
     };
     if (model == MeterModel::C)
-        tabs.push_back({6, "dxRibbon1Tab1", "FREQ And DUTY", true, {{"dxbarFREQ", "    FREQ And DUTY    "}}});
+        tabs.push_back({6,
+                        "dxRibbon1Tab1",
+                        "FREQ And DUTY",
+                        true,
+                        {Bar("dxbarFREQ", "    FREQ And DUTY    ", CommandBar::FreqDuty)}});
     return tabs;
 }

@@ -5,11 +5,25 @@
 #include <QString>
 #include <vector>
 
+// The bars of the command tabs, which the window fills with controls of its own. The bars of the
+// tab "Function" are command bars of none: the model's function-button table fills them.
+enum class CommandBar {
+    None,
+    RangeSetting,
+    RelativeValue,
+    SaveData,
+    ReadQuery,
+    DeleteData,
+    DeviceState,
+    FreqDuty
+};
+
 // The ribbon's tabs and their captioned groups, per model.
 struct RibbonGroup {
-    QString Name;    // component name of the bar
-    QString Caption; // group caption
-    int Tag = 0;     // function groups: 10 x group number; 0 otherwise
+    QString Name;                          // component name of the bar
+    QString Caption;                       // group caption
+    int Tag = 0;                           // function groups: 10 x group number; 0 otherwise
+    CommandBar Command = CommandBar::None; // which command bar it is
 };
 
 struct RibbonTab {

@@ -36,9 +36,9 @@ std::array<UnitLabelRow, UnitLabelTable::Rows> CommonRows() {
 UnitLabelTable UnitLabelTableFor(MeterModel model) {
     std::array<UnitLabelRow, UnitLabelTable::Rows> rows = CommonRows();
     if (model == MeterModel::C)
-        return UnitLabelTable(rows, false, false);
+        return UnitLabelTable(rows, TemperatureDisplay::UnitLabels, UnitAMovement::Fixed);
     // Models A and B show temperatures through their own two labels, both unit labels hidden.
     rows[25] = {false, QString(), UnitBLabel::Hidden, QString(), false, TempLabel::Celsius, UnitAPlace::Standard};
     rows[26] = {false, QString(), UnitBLabel::Hidden, QString(), false, TempLabel::Fahrenheit, UnitAPlace::Standard};
-    return UnitLabelTable(rows, true, true);
+    return UnitLabelTable(rows, TemperatureDisplay::TemperatureLabels, UnitAMovement::MovedByReadings);
 }

@@ -32,6 +32,12 @@ struct UnitLabelRow {
     UnitAPlace Place = UnitAPlace::Standard;
 };
 
+// Where a model shows temperatures: on the unit labels like any unit, or on lbltempC / lblTempF.
+enum class TemperatureDisplay { UnitLabels, TemperatureLabels };
+
+// Whether lblMainUnitA stays where it was designed or every reading moves it.
+enum class UnitAMovement { Fixed, MovedByReadings };
+
 // What the LCD panel shows for the main unit code. Codes without a row (above 29) leave the
 // unit labels as they are.
 class UnitLabelTable {
@@ -39,8 +45,10 @@ public:
     static constexpr int Rows = 30;
     static constexpr int StandardUnitALeft = 280; // models that move lblMainUnitA
 
-    UnitLabelTable(const std::array<UnitLabelRow, Rows>& rows, bool temperatureLabels, bool movesMainUnitA)
-        : FRows(rows), FTemperatureLabels(temperatureLabels), FMovesMainUnitA(movesMainUnitA) {}
+    UnitLabelTable(const std::array<UnitLabelRow, Rows>& rows, TemperatureDisplay temperatures,
+                   UnitAMovement unitA)
+        : FRows(rows), FTemperatureLabels(temperatures == TemperatureDisplay::TemperatureLabels),
+          FMovesMainUnitA(unitA == UnitAMovement::MovedByReadings) {}
 
     // The row of a unit code; null when the code changes nothing.
     const UnitLabelRow* Row(int unitCode) const {

@@ -17,9 +17,9 @@ UnitTextTable UnitTextTableFor(MeterModel model) {
         "nF",    "uF",   "mF",   "°C",   "°F",   "DIOD",  "BEEP", "nS",   "NCV",   "ms",
     };
     if (model == MeterModel::C)
-        return UnitTextTable(texts, true);
+        return UnitTextTable(texts, ClampTexts::With);
     // A small letter o stands for the degree sign in the stored texts of models A and B.
     texts[25] = QStringLiteral("oC");
     texts[26] = QStringLiteral("oF");
-    return UnitTextTable(texts, false);
+    return UnitTextTable(texts, ClampTexts::Without);
 }

@@ -46,7 +46,6 @@ public:
     void SetAxisLabelsVisible(bool visible);
 
     // Paging. Page numbers count from 1.
-    int PointsPerPage() const { return FPointsPerPage; }
     int Page() const;
     int PageCount() const;
     // A number above the page count selects the last page, one below 1 the first.

@@ -73,14 +73,6 @@ CommandFrames::Bytes CommandFrames::FunctionFrames(int measureCode) const {
     return FFunctionFrames[static_cast<size_t>(measureCode)];
 }
 
-CommandFrames::Bytes CommandFrames::FreqDutyFrame() const {
-    return FCarried.Carries(FrameId::FreqDuty) ? Bytes(FFreqDutyFrame) : Bytes();
-}
-
-CommandFrames::Bytes CommandFrames::SetClockFrame() const {
-    return FCarried.Carries(FrameId::SetClock) ? Bytes(FSetClockFrame) : Bytes();
-}
-
 CommandFrames::Bytes CommandFrames::CompleteManualRangeFrame(int rangeNumber) {
     FManualRangeFrame[5] = static_cast<uint8_t>(rangeNumber & 0xFF);
     return Completed(FManualRangeFrame);

@@ -47,11 +47,7 @@ public:
     // Templates as last completed (before the first completion: parameters and checksum 0).
     Bytes ManualRangeFrame() const { return FManualRangeFrame; }
     Bytes RelativeOnFrame() const { return FRelativeOnFrame; }
-    Bytes AutoSaveStartFrame() const { return FAutoSaveStartFrame; }
     Bytes ReadIndexFrame() const { return FReadIndexFrame; }
-    Bytes DeleteIndexFrame() const { return FDeleteIndexFrame; }
-    Bytes FreqDutyFrame() const;
-    Bytes SetClockFrame() const;
 
     // Completing a template; each returns the completed frame.
     Bytes CompleteManualRangeFrame(int rangeNumber);

@@ -41,7 +41,6 @@ public:
 
     RecordChart& State() { return FState; }
     QLineSeries* Line() const { return FLine; }
-    QValueAxis* AxisX() const { return FAxisX; }
     QValueAxis* AxisY() const { return FAxisY; }
     PageNumberTool* PageTool() const { return FPageTool; }
 

@@ -7,7 +7,9 @@
 
 namespace {
 
-void DrawButton(QPainter& p, const QRect& r, bool enabled, bool pointsLeft) {
+enum class Arrow { Left, Right };
+
+void DrawButton(QPainter& p, const QRect& r, bool enabled, Arrow arrowPoints) {
     if (enabled) {
         QLinearGradient g(r.topLeft(), r.bottomLeft());
         g.setColorAt(0, Qt::black);
@@ -22,7 +24,7 @@ void DrawButton(QPainter& p, const QRect& r, bool enabled, bool pointsLeft) {
     const QPointF c = QRectF(r).center();
     const double w = 4, h = 5;
     QPainterPath arrow;
-    if (pointsLeft) {
+    if (arrowPoints == Arrow::Left) {
         arrow.moveTo(c.x() - w / 2, c.y());
         arrow.lineTo(c.x() + w / 2, c.y() - h);
         arrow.lineTo(c.x() + w / 2, c.y() + h);
@@ -59,8 +61,8 @@ void PageNumberTool::paintEvent(QPaintEvent*) {
     p.drawRect(textRect.adjusted(0, 0, -1, -1));
     p.setPen(Qt::black);
     p.drawText(textRect, Qt::AlignCenter, FText);
-    DrawButton(p, PreviousButtonRect(), FCanPrevious, true);
-    DrawButton(p, NextButtonRect(), FCanNext, false);
+    DrawButton(p, PreviousButtonRect(), FCanPrevious, Arrow::Left);
+    DrawButton(p, NextButtonRect(), FCanNext, Arrow::Right);
 }
 
 void PageNumberTool::mousePressEvent(QMouseEvent* event) {

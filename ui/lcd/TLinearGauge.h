@@ -16,7 +16,6 @@ public:
     explicit TLinearGauge(QWidget* parent = nullptr);
 
     void SetSettings(const LcdGaugeState& settings);
-    const LcdGaugeState& GetSettings() const { return FSettings; }
 
     struct AxisLabel {
         QString Text;

@@ -3,15 +3,14 @@
 #include "meter/commands/MeterCommands.h"
 #include "ui/ribbon/RibbonItems.h"
 #include "ui/ribbon/TRibbonEdit.h"
+#include "ui/window/TRibbon.h"
 
 #include <QGroupBox>
 #include <QToolButton>
 
 FreqDutyTabControls::FreqDutyTabControls(TRibbon& ribbon, MeterCommands& commands, QObject* parent)
     : QObject(parent), FCommands(commands) {
-    QGroupBox* bar = RibbonItems::Bar(ribbon, QStringLiteral("dxbarFREQ"));
-    if (!bar)
-        return;
+    QGroupBox* bar = ribbon.Bar(CommandBar::FreqDuty);
     QWidget* column = RibbonItems::AddColumn(bar);
     edtFreq = RibbonItems::AddEditItem(column, QStringLiteral("edtFreq"), QStringLiteral("FREQ"));
     edtDuty = RibbonItems::AddEditItem(column, QStringLiteral("edtDuty"), QStringLiteral("DUTY"));

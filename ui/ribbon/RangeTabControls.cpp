@@ -2,15 +2,14 @@
 
 #include "meter/commands/MeterCommands.h"
 #include "ui/ribbon/RibbonItems.h"
+#include "ui/window/TRibbon.h"
 
 #include <QGroupBox>
 #include <QToolButton>
 
 RangeTabControls::RangeTabControls(TRibbon& ribbon, MeterCommands& commands, QObject* parent)
     : QObject(parent) {
-    QGroupBox* bar = RibbonItems::Bar(ribbon, QStringLiteral("barRange_set"));
-    if (!bar)
-        return;
+    QGroupBox* bar = ribbon.Bar(CommandBar::RangeSetting);
     btnRange_AutoModel = RibbonItems::AddLargeButton(bar, QStringLiteral("btnRange_AutoModel"),
                                                      QStringLiteral("Auto Model"), QStyle::SP_BrowserReload);
     btnRange_ManulModel =

@@ -5,6 +5,7 @@
 #include "ui/ribbon/RibbonItems.h"
 #include "ui/ribbon/TRibbonEdit.h"
 #include "ui/seams/MessageSeam.h"
+#include "ui/window/TRibbon.h"
 
 #include <QGroupBox>
 #include <QMainWindow>
@@ -22,13 +23,11 @@ QChar IndexKey(QChar key) {
 } // namespace
 
 ReadDeleteTabControls::ReadDeleteTabControls(TMainCore& core, TRibbon& ribbon, QStackedWidget* cxPageControl2,
-                                             QMainWindow* window)
+                                             QToolButton& btnCurentData, QMainWindow* window)
     : QObject(window), FCore(core), FWindow(window) {
     setObjectName(QStringLiteral("ReadDeleteTabControls"));
-    QGroupBox* read = RibbonItems::Bar(ribbon, QStringLiteral("dxbarReadDelte"));
-    QGroupBox* del = RibbonItems::Bar(ribbon, QStringLiteral("barDelete_Data"));
-    if (!read || !del)
-        return;
+    QGroupBox* read = ribbon.Bar(CommandBar::ReadQuery);
+    QGroupBox* del = ribbon.Bar(CommandBar::DeleteData);
     const StoredRecordCommands& commands = core.StoredRecords();
 
     QWidget* edits = RibbonItems::AddColumn(read);
@@ -69,21 +68,16 @@ ReadDeleteTabControls::ReadDeleteTabControls(TMainCore& core, TRibbon& ribbon, Q
     connect(btnDeleteIndex, &QToolButton::clicked, this, &ReadDeleteTabControls::btnDeleteIndexClick);
     connect(btnDelAllData, &QToolButton::clicked, this, &ReadDeleteTabControls::btnDelAllDataClick);
 
-    BindSeams(cxPageControl2);
+    BindSeams(cxPageControl2, btnCurentData);
     connect(&core.Replies(), &MemoryReplies::Changed, this, &ReadDeleteTabControls::MirrorCount);
     MirrorCount();
 }
 
-void ReadDeleteTabControls::BindSeams(QStackedWidget* cxPageControl2) {
+void ReadDeleteTabControls::BindSeams(QStackedWidget* cxPageControl2, QToolButton& btnCurentData) {
     StoredRecordCommands::SeamSet& s = FCore.StoredRecords().Seams;
     QMainWindow* window = FWindow;
     // As if "Pause Receive Data" were clicked, so that whatever that button does happens.
-    s.PauseReceive = [this, window] {
-        if (auto* b = window->findChild<QToolButton*>(QStringLiteral("btnCurentData")))
-            b->click();
-        else
-            FCore.btnCurentDataClick();
-    };
+    s.PauseReceive = [pause = &btnCurentData] { pause->click(); };
     s.ShowMessage = [window](const QString& text) { MessageSeam::ShowMessage(text, window); };
     s.ShowInformation = [window](const QString& text) {
         MessageSeam::MessageDlg(text, MessageSeam::Kind::Information, QMessageBox::Ok, window);

@@ -17,9 +17,9 @@ class ReadDeleteTabControls : public QObject {
     Q_OBJECT
 public:
     // cxPageControl2: the grid page control, whose page 0 shows the main record table (null in
-    // the models without page controls).
+    // the models without page controls). btnCurentData: the toolbar's "Pause Receive Data".
     ReadDeleteTabControls(TMainCore& core, TRibbon& ribbon, QStackedWidget* cxPageControl2,
-                          QMainWindow* window);
+                          QToolButton& btnCurentData, QMainWindow* window);
 
     TRibbonEdit* cxEdtReadIndex = nullptr;
     TRibbonEdit* barEditDataCount = nullptr;
@@ -39,7 +39,7 @@ public:
     void cxEdtDelIndexCurChange();
 
 private:
-    void BindSeams(QStackedWidget* cxPageControl2);
+    void BindSeams(QStackedWidget* cxPageControl2, QToolButton& btnCurentData);
     void MirrorCount();
 
     TMainCore& FCore;

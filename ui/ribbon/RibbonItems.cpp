@@ -1,7 +1,6 @@
 #include "ui/ribbon/RibbonItems.h"
 
 #include "ui/ribbon/TRibbonEdit.h"
-#include "ui/window/TRibbon.h"
 
 #include <QBoxLayout>
 #include <QGroupBox>
@@ -9,10 +8,6 @@
 #include <QToolButton>
 
 namespace RibbonItems {
-
-QGroupBox* Bar(TRibbon& ribbon, const QString& name) {
-    return ribbon.findChild<QGroupBox*>(name);
-}
 
 QToolButton* AddLargeButton(QGroupBox* bar, const QString& name, const QString& caption,
                             QStyle::StandardPixmap icon) {

@@ -6,14 +6,10 @@
 class QGroupBox;
 class QToolButton;
 class QWidget;
-class TRibbon;
 class TRibbonEdit;
 
 // Building the items of the ribbon's bars: large buttons and captioned edit items.
 namespace RibbonItems {
-
-// The bar (group) of the ribbon with that component name, or null when the model has none.
-QGroupBox* Bar(TRibbon& ribbon, const QString& name);
 
 // A large button at the end of the bar: icon above its caption.
 QToolButton* AddLargeButton(QGroupBox* bar, const QString& name, const QString& caption,

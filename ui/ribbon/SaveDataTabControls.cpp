@@ -2,15 +2,14 @@
 
 #include "meter/commands/MeterCommands.h"
 #include "ui/ribbon/RibbonItems.h"
+#include "ui/window/TRibbon.h"
 
 #include <QGroupBox>
 #include <QToolButton>
 
 SaveDataTabControls::SaveDataTabControls(TRibbon& ribbon, MeterCommands& commands, QObject* parent)
     : QObject(parent) {
-    QGroupBox* bar = RibbonItems::Bar(ribbon, QStringLiteral("barSave_data_set"));
-    if (!bar)
-        return;
+    QGroupBox* bar = ribbon.Bar(CommandBar::SaveData);
     btnSaveCurrentData =
         RibbonItems::AddLargeButton(bar, QStringLiteral("btnSaveCurrentData"),
                                     QStringLiteral("Save Current Data"), QStyle::SP_DialogSaveButton);

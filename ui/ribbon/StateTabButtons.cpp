@@ -2,15 +2,14 @@
 
 #include "meter/commands/MeterCommands.h"
 #include "ui/ribbon/RibbonItems.h"
+#include "ui/window/TRibbon.h"
 
 #include <QGroupBox>
 #include <QToolButton>
 
 StateTabButtons::StateTabButtons(TRibbon& ribbon, MeterCommands& commands, QObject* parent)
     : QObject(parent) {
-    QGroupBox* bar = RibbonItems::Bar(ribbon, QStringLiteral("dxbarState"));
-    if (!bar)
-        return;
+    QGroupBox* bar = ribbon.Bar(CommandBar::DeviceState);
     dxbtnMemory = RibbonItems::AddLargeButton(bar, QStringLiteral("dxbtnMemory"),
                                               QStringLiteral("Memory\nState"), QStyle::SP_DriveHDIcon);
     dxBarLargeButton2 =

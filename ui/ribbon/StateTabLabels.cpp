@@ -2,6 +2,7 @@
 
 #include "meter/memory/MemoryReplies.h"
 #include "ui/ribbon/RibbonItems.h"
+#include "ui/window/TRibbon.h"
 
 #include <QBoxLayout>
 #include <QGroupBox>
@@ -9,9 +10,7 @@
 
 StateTabLabels::StateTabLabels(TRibbon& ribbon, MemoryReplies& replies, QObject* parent)
     : QObject(parent), FReplies(replies) {
-    QGroupBox* bar = RibbonItems::Bar(ribbon, QStringLiteral("dxbarState"));
-    if (!bar)
-        return;
+    QGroupBox* bar = ribbon.Bar(CommandBar::DeviceState);
     QWidget* column = RibbonItems::AddColumn(bar);
     auto add = [column](const char* name) {
         auto* l = new QLabel(column);

@@ -3,15 +3,14 @@
 #include "meter/commands/MeterCommands.h"
 #include "ui/ribbon/RibbonItems.h"
 #include "ui/ribbon/TRibbonEdit.h"
+#include "ui/window/TRibbon.h"
 
 #include <QGroupBox>
 #include <QToolButton>
 
 ValueModelTabControls::ValueModelTabControls(TRibbon& ribbon, MeterCommands& commands, QObject* parent)
     : QObject(parent), FCommands(commands) {
-    QGroupBox* bar = RibbonItems::Bar(ribbon, QStringLiteral("barRelative_Value_Set"));
-    if (!bar)
-        return;
+    QGroupBox* bar = ribbon.Bar(CommandBar::RelativeValue);
     cxedtRelValue = RibbonItems::AddEditItem(RibbonItems::AddColumn(bar), QStringLiteral("cxedtRelValue"),
                                              QStringLiteral("Relative Value"));
     cxedtRelValue->setToolTip(QStringLiteral("valid Data Of Key Enter"));

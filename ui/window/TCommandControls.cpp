@@ -10,19 +10,16 @@
 #include "ui/seams/MessageSeam.h"
 #include "ui/window/TRibbon.h"
 
-#include <QGroupBox>
-#include <QToolButton>
 #include <memory>
 
 TCommandControls::TCommandControls(QWidget& window, TMainCore& core, TRibbon& ribbon)
     : QObject(&window), FWindow(window) {
     MeterCommands& commands = core.Commands();
-    BindToolBar(window, core);
     RangeTab = new RangeTabControls(ribbon, commands, this);
     ValueModelTab = new ValueModelTabControls(ribbon, commands, this);
     SaveDataTab = new SaveDataTabControls(ribbon, commands, this);
     StateTab = new StateTabButtons(ribbon, commands, this);
-    if (ribbon.findChild<QGroupBox*>(QStringLiteral("dxbarFREQ")))
+    if (core.Profile().Features.HasFreqDuty)
         FreqDutyTab = new FreqDutyTabControls(ribbon, commands, this);
 
     commands.ShowMessage = [this](const QString& text) { MessageSeam::ShowMessage(text, &FWindow); };
@@ -48,17 +45,3 @@ TCommandControls::TCommandControls(QWidget& window, TMainCore& core, TRibbon& ri
 }
 
 TCommandControls::~TCommandControls() = default;
-
-void TCommandControls::BindToolBar(QWidget& window, TMainCore& core) {
-    MeterCommands& commands = core.Commands();
-    const struct {
-        const char* name;
-        void (MeterCommands::*handler)();
-    } buttons[] = {{"btnHold", &MeterCommands::btnHoldClick},
-                   {"btnHzView", &MeterCommands::btnHzViewClick},
-                   {"btnPeak", &MeterCommands::btnPeakClick},
-                   {"btnMaxMin", &MeterCommands::btnMaxMinClick}};
-    for (const auto& b : buttons)
-        if (auto* button = window.findChild<QToolButton*>(QString::fromLatin1(b.name)))
-            connect(button, &QToolButton::clicked, &commands, b.handler);
-}

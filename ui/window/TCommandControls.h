@@ -12,9 +12,10 @@ class TRibbon;
 class TSetRangeCodeFrm;
 class ValueModelTabControls;
 
-// The window side of the meter commands: binds the toolbar's "Hold", "Hz%", "Peak" and "Max Min"
-// and the command tabs of the ribbon to the core's MeterCommands, shows their messages and the
-// manual-range dialog, and hands every change of the active ribbon tab to the core.
+// The window side of the meter commands: binds the command tabs of the ribbon to the core's
+// MeterCommands, shows the messages of the commands (those of the toolbar's "Hold", "Hz%", "Peak"
+// and "Max Min", which the window binds as it creates them, too) and the manual-range dialog, and
+// hands every change of the active ribbon tab to the core.
 class TCommandControls : public QObject {
     Q_OBJECT
 public:
@@ -25,13 +26,11 @@ public:
     ValueModelTabControls* ValueModelTab = nullptr;
     SaveDataTabControls* SaveDataTab = nullptr;
     StateTabButtons* StateTab = nullptr;
-    FreqDutyTabControls* FreqDutyTab = nullptr; // null in models without pulse output
+    FreqDutyTabControls* FreqDutyTab = nullptr; // null in models without the tab "FREQ And DUTY"
 
     // The manual-range dialog while it is open, else null.
     TSetRangeCodeFrm* SetRangeCodeFrm = nullptr;
 
 private:
-    void BindToolBar(QWidget& window, TMainCore& core);
-
     QWidget& FWindow;
 };

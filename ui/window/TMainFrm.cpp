@@ -69,7 +69,7 @@ TMainFrm::TMainFrm(const ModelProfile& profile, TDMFrm* DMFrm, TCP2110Options li
     BuildRecordGrids();
     BindLink(std::move(linkOptions));
     FCommandControls = new TCommandControls(*this, FCore, *dxRibbon1);
-    FReadDeleteTab = new ReadDeleteTabControls(FCore, *dxRibbon1, cxPageControl2, this);
+    FReadDeleteTab = new ReadDeleteTabControls(FCore, *dxRibbon1, cxPageControl2, *btnCurentData, this);
     FStateTabLabels = new StateTabLabels(*dxRibbon1, FCore.Replies(), this);
     // A data module that exists already is bound while the window is built, before FormCreate.
     if (DMFrm)
@@ -80,17 +80,22 @@ TMainFrm::TMainFrm(const ModelProfile& profile, TDMFrm* DMFrm, TCP2110Options li
 
 TMainFrm::~TMainFrm() { FormDestroy(); }
 
-QToolButton* TMainFrm::AddToolButton(const QString& name, const QString& caption, int group) {
+template <typename Receiver>
+QToolButton* TMainFrm::AddToolButton(const char* name, const char* caption, int group,
+                                     QStyle::StandardPixmap icon, Receiver* receiver,
+                                     void (Receiver::*handler)()) {
     if (FLastToolGroup != 0 && group != FLastToolGroup)
         dxToolBar->addSeparator();
     FLastToolGroup = group;
     auto* b = new QToolButton(dxToolBar);
-    b->setObjectName(name);
-    b->setText(caption);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(QString::fromLatin1(caption));
+    b->setIcon(style()->standardIcon(icon));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setAutoRaise(true);
     b->setMinimumWidth(64);
     dxToolBar->addWidget(b);
+    connect(b, &QToolButton::clicked, receiver, handler);
     return b;
 }
 
@@ -103,36 +108,26 @@ void TMainFrm::BuildToolBar() {
     dxToolBar->setContextMenuPolicy(Qt::PreventContextMenu);
     addToolBar(Qt::TopToolBarArea, dxToolBar);
 
-    QStyle* s = style();
-    auto* conn = AddToolButton("btnConn", "Conn", 1);
-    conn->setIcon(s->standardIcon(QStyle::SP_DialogYesButton));
-    connect(conn, &QToolButton::clicked, this, &TMainFrm::actConnExecute);
-    auto* disConn = AddToolButton("btnDisConn", "DisConn", 1);
-    disConn->setIcon(s->standardIcon(QStyle::SP_DialogNoButton));
-    connect(disConn, &QToolButton::clicked, this, &TMainFrm::actDisConnExecute);
-    auto* contin = AddToolButton("btnContinData", "Start Receive Data", 2);
-    contin->setIcon(s->standardIcon(QStyle::SP_MediaPlay));
-    connect(contin, &QToolButton::clicked, this, &TMainFrm::btnContinDataClick);
-    auto* pause = AddToolButton("btnCurentData", "Pause Receive Data", 2);
-    pause->setIcon(s->standardIcon(QStyle::SP_MediaPause));
-    connect(pause, &QToolButton::clicked, this, &TMainFrm::btnCurentDataClick);
-    AddToolButton("btnHold", "Hold", 3)->setIcon(s->standardIcon(QStyle::SP_MediaStop));
-    AddToolButton("btnHzView", "Hz%", 3)->setIcon(s->standardIcon(QStyle::SP_MediaSeekForward));
+    AddToolButton("btnConn", "Conn", 1, QStyle::SP_DialogYesButton, this, &TMainFrm::actConnExecute);
+    AddToolButton("btnDisConn", "DisConn", 1, QStyle::SP_DialogNoButton, this, &TMainFrm::actDisConnExecute);
+    btnContinData = AddToolButton("btnContinData", "Start Receive Data", 2, QStyle::SP_MediaPlay, this,
+                                  &TMainFrm::btnContinDataClick);
+    btnCurentData = AddToolButton("btnCurentData", "Pause Receive Data", 2, QStyle::SP_MediaPause, this,
+                                  &TMainFrm::btnCurentDataClick);
+    // The meter commands of the toolbar; their messages are shown through TCommandControls.
+    MeterCommands* commands = &FCore.Commands();
+    AddToolButton("btnHold", "Hold", 3, QStyle::SP_MediaStop, commands, &MeterCommands::btnHoldClick);
+    AddToolButton("btnHzView", "Hz%", 3, QStyle::SP_MediaSeekForward, commands,
+                  &MeterCommands::btnHzViewClick);
     if (FCore.Profile().Features.HasPeak)
-        AddToolButton("btnPeak", "Peak", 3)->setIcon(s->standardIcon(QStyle::SP_ArrowUp));
-    AddToolButton("btnMaxMin", "Max Min", 3)->setIcon(s->standardIcon(QStyle::SP_TitleBarShadeButton));
-    auto* parameter = AddToolButton("btnParameter", "Parameter", 3);
-    parameter->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
-    connect(parameter, &QToolButton::clicked, this, &TMainFrm::btnParameterClick);
-    auto* about = AddToolButton("btnAbout", "About", 4);
-    about->setIcon(s->standardIcon(QStyle::SP_MessageBoxInformation));
-    connect(about, &QToolButton::clicked, this, &TMainFrm::btnAboutClick);
-    auto* help = AddToolButton("btnHelp", "Help", 4);
-    help->setIcon(s->standardIcon(QStyle::SP_DialogHelpButton));
-    connect(help, &QToolButton::clicked, this, &TMainFrm::btnHelpClick);
-    auto* close = AddToolButton("btnClose", "Close !", 4);
-    close->setIcon(s->standardIcon(QStyle::SP_DialogCloseButton));
-    connect(close, &QToolButton::clicked, this, &TMainFrm::btnCloseClick);
+        AddToolButton("btnPeak", "Peak", 3, QStyle::SP_ArrowUp, commands, &MeterCommands::btnPeakClick);
+    AddToolButton("btnMaxMin", "Max Min", 3, QStyle::SP_TitleBarShadeButton, commands,
+                  &MeterCommands::btnMaxMinClick);
+    AddToolButton("btnParameter", "Parameter", 3, QStyle::SP_FileDialogDetailedView, this,
+                  &TMainFrm::btnParameterClick);
+    AddToolButton("btnAbout", "About", 4, QStyle::SP_MessageBoxInformation, this, &TMainFrm::btnAboutClick);
+    AddToolButton("btnHelp", "Help", 4, QStyle::SP_DialogHelpButton, this, &TMainFrm::btnHelpClick);
+    AddToolButton("btnClose", "Close !", 4, QStyle::SP_DialogCloseButton, this, &TMainFrm::btnCloseClick);
 }
 
 void TMainFrm::BuildStatusBar() {
@@ -193,11 +188,11 @@ void TMainFrm::BuildWorkArea() {
         cxPageControl1->addWidget(cxTabSheet2);
     }
 
-    QWidget* pnlGrid = MakePanel("pnlGrid", cxSplitter2);
+    pnlGrid = MakePanel("pnlGrid", cxSplitter2);
     auto* gridLayout = new QVBoxLayout(pnlGrid);
     gridLayout->setContentsMargins(0, 0, 0, 0);
     gridLayout->setSpacing(0);
-    QWidget* pnlGridTool = MakePanel("pnlGridTool", pnlGrid);
+    pnlGridTool = MakePanel("pnlGridTool", pnlGrid);
     pnlGridTool->setFixedHeight(41);
     new QHBoxLayout(pnlGridTool);
     gridLayout->addWidget(pnlGridTool);
@@ -253,7 +248,6 @@ void TMainFrm::btnParameterClick() {
 
 void TMainFrm::BuildRecordGrids() {
     PrintDBGridEh1 = new TPrintDBGridEh(this);
-    auto* pnlGrid = findChild<QWidget*>(QStringLiteral("pnlGrid"));
     DBGridEh1 = new TDBGridEh(QStringLiteral("DBGridEh1"));
     if (cxPageControl2) {
         auto addPage = [this](const QString& sheet, TDBGridEh* grid) {
@@ -273,7 +267,6 @@ void TMainFrm::BuildRecordGrids() {
     }
 
     // The tool row's commands work on the data module's tables: they act once it is bound.
-    auto* tool = findChild<QWidget*>(QStringLiteral("pnlGridTool"));
     const struct {
         const char* name;
         const char* caption;
@@ -283,17 +276,17 @@ void TMainFrm::BuildRecordGrids() {
                    {"spBtnImport", "Import", &TGridToolCommands::spBtnImportClick},
                    {"spBtnPrint", "Print View", &TGridToolCommands::spBtnPrintClick}};
     for (const auto& b : buttons) {
-        auto* button = new QToolButton(tool);
+        auto* button = new QToolButton(pnlGridTool);
         button->setObjectName(QString::fromLatin1(b.name));
         button->setText(QString::fromLatin1(b.caption));
         button->setAutoRaise(true);
-        tool->layout()->addWidget(button);
+        pnlGridTool->layout()->addWidget(button);
         connect(button, &QToolButton::clicked, this, [this, handler = b.handler] {
             if (FGridTool)
                 (FGridTool->*handler)();
         });
     }
-    static_cast<QHBoxLayout*>(tool->layout())->addStretch(1);
+    static_cast<QHBoxLayout*>(pnlGridTool->layout())->addStretch(1);
 }
 
 void TMainFrm::BindLink(TCP2110Options options) {
@@ -336,8 +329,7 @@ void TMainFrm::MirrorWindowState() {
 
 void TMainFrm::actConnExecute() {
     CP21101->Connect();
-    if (auto* b = findChild<QToolButton*>(QStringLiteral("btnContinData")))
-        b->click();
+    btnContinData->click();
     FCore.Receiver().tmr1.start();
     dxRibbon1->SetShowTabGroups(CP21101->Connected());
 }

@@ -7,6 +7,7 @@
 #include "ui/window/TRibbon.h"
 
 #include <QMainWindow>
+#include <QStyle>
 #include <array>
 #include <functional>
 #include <memory>
@@ -109,7 +110,11 @@ private:
     void MirrorWindowState();
     void BuildStatusBar();
     void BuildWorkArea();
-    QToolButton* AddToolButton(const QString& name, const QString& caption, int group);
+    // A large button at the end of the toolbar (a separator before a new group), clicks going to
+    // the handler.
+    template <typename Receiver>
+    QToolButton* AddToolButton(const char* name, const char* caption, int group, QStyle::StandardPixmap icon,
+                               Receiver* receiver, void (Receiver::*handler)());
     void BuildRecordGrids();
     void DataModuleDestroyed();
 
@@ -117,6 +122,8 @@ private:
     bool FShown = false;
 
     QToolBar* dxToolBar = nullptr;
+    QToolButton* btnContinData = nullptr; // "Start Receive Data"
+    QToolButton* btnCurentData = nullptr; // "Pause Receive Data"
     TRibbon* dxRibbon1 = nullptr;
     TCP2110* CP21101 = nullptr;
     QListWidget* lstDevices = nullptr;
@@ -126,6 +133,8 @@ private:
     std::array<QLabel*, 3> FStatusPanels{};
     QSplitter* cxSplitter1 = nullptr;
     QSplitter* cxSplitter2 = nullptr;
+    QWidget* pnlGrid = nullptr;
+    QWidget* pnlGridTool = nullptr;
     QStackedWidget* cxPageControl1 = nullptr;
     QStackedWidget* cxPageControl2 = nullptr;
     QStackedWidget* cxPageControl3 = nullptr;

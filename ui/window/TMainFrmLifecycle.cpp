@@ -39,14 +39,8 @@ void TMainFrm::BindDataModule(TDMFrm& DMFrm) {
     FGridTool->MeasureCode = [this] { return FCore.Reading().FMeasure_Code; };
     FGridTool->BlockFrames = [this](bool block) { return FCore.Receiver().tmr1.blockSignals(block); };
     // The stream commands run as if their toolbar buttons were clicked.
-    FGridTool->btnCurentDataClick = [this] {
-        if (auto* b = findChild<QToolButton*>(QStringLiteral("btnCurentData")))
-            b->click();
-    };
-    FGridTool->btnContinDataClick = [this] {
-        if (auto* b = findChild<QToolButton*>(QStringLiteral("btnContinData")))
-            b->click();
-    };
+    FGridTool->btnCurentDataClick = [this] { btnCurentData->click(); };
+    FGridTool->btnContinDataClick = [this] { btnContinData->click(); };
     // The data module may go first at shut-down: nothing of the window may point into it then.
     connect(&DMFrm, &QObject::destroyed, this, &TMainFrm::DataModuleDestroyed, Qt::UniqueConnection);
 }

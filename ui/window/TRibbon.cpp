@@ -6,11 +6,14 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QToolButton>
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -52,6 +55,7 @@ TRibbon::TRibbon(const ModelProfile& profile, QWidget* parent) : QTabWidget(pare
     setObjectName(QStringLiteral("dxRibbon1"));
     setDocumentMode(true);
     setFixedHeight(118);
+    QHash<QString, QGroupBox*> barsByName; // what the function-button table names its bars by
     for (const RibbonTab& tab : RibbonTabsFor(profile.Model)) {
         // A window narrower than a tab's groups scrolls them instead of growing.
         auto* scroll = new QScrollArea(this);
@@ -73,6 +77,10 @@ TRibbon::TRibbon(const ModelProfile& profile, QWidget* parent) : QTabWidget(pare
             buttons->setContentsMargins(2, 0, 2, 0);
             buttons->setSpacing(1);
             row->addWidget(box);
+            FBars.push_back(box);
+            barsByName.insert(g.Name, box);
+            if (g.Command != CommandBar::None)
+                FCommandBars[g.Command] = box;
         }
         row->addStretch(1);
         const int index = addTab(scroll, tab.Caption);
@@ -83,9 +91,10 @@ TRibbon::TRibbon(const ModelProfile& profile, QWidget* parent) : QTabWidget(pare
         tabBar()->setTabEnabled(index, tab.Visible);
     }
     for (const FunctionButton& f : profile.FunctionButtons) {
-        auto* box = findChild<QGroupBox*>(f.Bar);
+        QGroupBox* box = barsByName.value(f.Bar);
         if (!box)
-            continue;
+            throw std::logic_error("The function button " + f.Name.toStdString() + " names the bar " +
+                                   f.Bar.toStdString() + ", which the ribbon does not have.");
         auto* button = new QToolButton(box);
         button->setObjectName(f.Name);
         button->setText(f.Caption);
@@ -104,12 +113,17 @@ TRibbon::TRibbon(const ModelProfile& profile, QWidget* parent) : QTabWidget(pare
     ApplyHighlight(LcdPanelState::NoHighlight);
 }
 
+QGroupBox* TRibbon::Bar(CommandBar command) const {
+    const auto bar = FCommandBars.find(command);
+    if (bar == FCommandBars.end())
+        throw std::logic_error("The ribbon has no bar for command bar " + std::to_string(int(command)) + ".");
+    return bar->second;
+}
+
 void TRibbon::SetShowTabGroups(bool show) {
     FShowTabGroups = show;
-    for (int i = 0; i < count(); ++i)
-        for (QGroupBox* box : static_cast<QScrollArea*>(widget(i))->widget()->findChildren<QGroupBox*>(
-                 Qt::FindDirectChildrenOnly))
-            box->setVisible(show);
+    for (QGroupBox* box : FBars)
+        box->setVisible(show);
 }
 
 void TRibbon::ApplyHighlight(int tag) {

@@ -93,8 +93,6 @@ TEST(CommandFramesTest, FunctionFramesPerModel) {
         for (int clampOrPulse : {27, 28, 29})
             EXPECT_EQ(frames.FunctionFrames(clampOrPulse).empty(), !c) << clampOrPulse;
         // The pulse-output and clock frames exist only in the fullest model.
-        EXPECT_EQ(frames.FreqDutyFrame().empty(), !c);
-        EXPECT_EQ(frames.SetClockFrame().empty(), !c);
         EXPECT_EQ(frames.CompleteFreqDutyFrame(1000, 50).empty(), !c);
         EXPECT_EQ(frames.CompleteSetClockFrame(1).empty(), !c);
     }
@@ -252,10 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WayCase{MeterModel::C, FrameId::FreqDuty, SendWay::ByteWise},
                       WayCase{MeterModel::C, FrameId::SetClock, SendWay::ByteWise}));
 
-TEST(CommandFrameSetTest, CountQueriesAndCarriedFrames) {
-    EXPECT_TRUE(ProfileFor(MeterModel::C).Frames.SendsCountQueries());
-    EXPECT_FALSE(ProfileFor(MeterModel::A).Frames.SendsCountQueries());
-    EXPECT_FALSE(ProfileFor(MeterModel::B).Frames.SendsCountQueries());
+TEST(CommandFrameSetTest, CarriedFrames) {
     for (MeterModel m : {MeterModel::A, MeterModel::B}) {
         EXPECT_FALSE(ProfileFor(m).Frames.Carries(FrameId::FreqDuty));
         EXPECT_FALSE(ProfileFor(m).Frames.Carries(FrameId::SetClock));

@@ -1,6 +1,7 @@
 #include "tests/ui/window/ProgramFixture.h"
 
 #include <QCoreApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -83,8 +84,15 @@ TEST_F(MainWindow, HidingTabGroupsHidesEveryGroupOfEveryTab) {
     auto* group = window->findChild<QWidget*>("barDP3");
     ASSERT_NE(group, nullptr);
     EXPECT_FALSE(group->isVisible());
+    // Every group of every tab, those of the tabs not current (and of the one never shown) too.
+    const QList<QGroupBox*> groups = window->Ribbon().findChildren<QGroupBox*>();
+    ASSERT_EQ(groups.size(), 17);
+    for (QGroupBox* g : groups)
+        EXPECT_TRUE(g->isHidden()) << g->objectName().toStdString();
     window->Ribbon().SetShowTabGroups(true);
     EXPECT_TRUE(group->isVisible());
+    for (QGroupBox* g : groups)
+        EXPECT_FALSE(g->isHidden()) << g->objectName().toStdString();
 }
 
 } // namespace

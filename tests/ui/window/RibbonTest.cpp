@@ -1,15 +1,19 @@
-// The ribbon as a user meets it: the tab that is never shown stays out of reach of every input.
+// The ribbon as a user meets it: the tab that is never shown stays out of reach of every input;
+// every function button of the model's table is on its bar.
+#include "models/ModelProfile.h"
 #include "models/RibbonLayout.h"
 #include "tests/ui/window/ProgramFixture.h"
 #include "ui/window/TRibbon.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QTabBar>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -146,6 +150,70 @@ TEST_F(HiddenTabPage, StaysEnabled) {
     TRibbon& ribbon = window->Ribbon();
     EXPECT_TRUE(ribbon.widget(dxTabState)->isEnabled());
     EXPECT_TRUE(ribbon.isTabEnabled(dxRibbon1Tab1));
+}
+
+// Every row of every model's function-button table has its button on the Function tab, on the
+// bar the row names, and the button selects the row's function.
+TEST(RibbonFunctionButtons, EveryRowOfEveryModelIsBound) {
+    for (MeterModel model : {MeterModel::A, MeterModel::B, MeterModel::C}) {
+        const ModelProfile& profile = ProfileFor(model);
+        TRibbon ribbon(profile);
+        std::vector<int> selected;
+        ribbon.OnFunctionClick = [&](int measureCode) { selected.push_back(measureCode); };
+        ASSERT_EQ(ribbon.FunctionButtons().size(), profile.FunctionButtons.size());
+        for (size_t i = 0; i < profile.FunctionButtons.size(); ++i) {
+            const FunctionButton& row = profile.FunctionButtons[i];
+            QToolButton* button = ribbon.FunctionButtons()[i];
+            SCOPED_TRACE(row.Name.toStdString());
+            EXPECT_EQ(button->objectName(), row.Name);
+            EXPECT_EQ(button->text(), row.Caption);
+            EXPECT_EQ(button->parentWidget()->objectName(), row.Bar);
+            EXPECT_TRUE(ribbon.widget(TRibbon::kFunctionTab)->isAncestorOf(button));
+            button->click();
+            ASSERT_FALSE(selected.empty());
+            EXPECT_EQ(selected.back(), row.MeasureCode);
+        }
+        EXPECT_EQ(selected.size(), profile.FunctionButtons.size());
+    }
+}
+
+// A row that names a bar the ribbon does not have (a bar renamed in one table but not the other)
+// stops the program's start rather than leaving the button out.
+TEST(RibbonFunctionButtons, ARowNamingNoBarOfTheRibbonFailsAtStart) {
+    ModelProfile profile = ProfileFor(MeterModel::B);
+    profile.FunctionButtons.at(4).Bar = QStringLiteral("barDP3_");
+    EXPECT_THROW(TRibbon ribbon(profile), std::logic_error);
+}
+
+// The command tabs' controls reach their bars by kind: each bar is on its tab under its component
+// name; "FREQ And DUTY" only in the model that has that tab, asking for it elsewhere fails.
+TEST(RibbonCommandBars, EachOnItsTabInEveryModel) {
+    const struct {
+        CommandBar bar;
+        const char* name;
+        int tab;
+    } bars[] = {{CommandBar::RangeSetting, "barRange_set", tabRangeSetting},
+                {CommandBar::RelativeValue, "barRelative_Value_Set", tabRelative_ValueSet},
+                {CommandBar::SaveData, "barSave_data_set", dxtabSave},
+                {CommandBar::ReadQuery, "dxbarReadDelte", dxtabReadDelete},
+                {CommandBar::DeleteData, "barDelete_Data", dxtabReadDelete},
+                {CommandBar::DeviceState, "dxbarState", dxTabState},
+                {CommandBar::FreqDuty, "dxbarFREQ", dxRibbon1Tab1}};
+    for (MeterModel model : {MeterModel::A, MeterModel::B, MeterModel::C}) {
+        const ModelProfile& profile = ProfileFor(model);
+        TRibbon ribbon(profile);
+        for (const auto& b : bars) {
+            SCOPED_TRACE(std::string(b.name) + " in model " + char('A' + int(model)));
+            if (b.bar == CommandBar::FreqDuty && !profile.Features.HasFreqDuty) {
+                EXPECT_THROW(ribbon.Bar(b.bar), std::logic_error);
+                continue;
+            }
+            QGroupBox* box = ribbon.Bar(b.bar);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->objectName().toStdString(), b.name);
+            EXPECT_TRUE(ribbon.widget(b.tab)->isAncestorOf(box));
+        }
+    }
 }
 
 } // namespace
