@@ -34,6 +34,17 @@ bool Replace(const QString& name, const QByteArray& bytes, QString* error = null
     return ok;
 }
 
+// Writes text through a replacer, which must succeed; returns whether it wrote in place.
+bool WriteWhole(const QString& name, const QByteArray& text) {
+    FileReplacer file(name);
+    EXPECT_TRUE(file.Open()) << file.ErrorString().toStdString();
+    const bool inPlace = file.InPlace();
+    EXPECT_TRUE(file.Write(text));
+    EXPECT_TRUE(file.Commit()) << file.ErrorString().toStdString();
+    EXPECT_EQ(ReadAll(name), text);
+    return inPlace;
+}
+
 QStringList Entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
@@ -113,14 +124,8 @@ TEST_F(FileReplacerTest, AFolderThatTakesNoNewFileHasItsFileRewrittenInPlace) {
     FileFaults::ReadOnlyFolder readOnly(dir.filePath("ro"));
     if (!readOnly.Usable())
         GTEST_SKIP() << "this user can create files in any folder";
-    for (const QByteArray& text : {QByteArray("a longer new text than before"), QByteArray("short")}) {
-        FileReplacer file(name);
-        ASSERT_TRUE(file.Open()) << file.ErrorString().toStdString();
-        EXPECT_TRUE(file.InPlace());
-        ASSERT_TRUE(file.Write(text));
-        EXPECT_TRUE(file.Commit()) << file.ErrorString().toStdString();
-        EXPECT_EQ(ReadAll(name), text);
-    }
+    for (const QByteArray& text : {QByteArray("a longer new text than before"), QByteArray("short")})
+        EXPECT_TRUE(WriteWhole(name, text));
     QString error;
     EXPECT_FALSE(Replace(dir.filePath("ro/new.txt"), "x", &error)) << "no new file is made there";
     EXPECT_FALSE(error.isEmpty());
@@ -153,12 +158,7 @@ TEST_F(FileReplacerTest, ANameAsLongAsTheFolderTakesIsWrittenBesideIt) {
         const QString name = dir.filePath(base);
         ASSERT_TRUE(Replace(name, "first")) << base.size();
         const ino_t before = Inode(name);
-        FileReplacer file(name);
-        ASSERT_TRUE(file.Open()) << file.ErrorString().toStdString();
-        EXPECT_FALSE(file.InPlace());
-        ASSERT_TRUE(file.Write("second"));
-        ASSERT_TRUE(file.Commit()) << file.ErrorString().toStdString();
-        EXPECT_EQ(ReadAll(name), "second");
+        EXPECT_FALSE(WriteWhole(name, "second"));
         EXPECT_NE(Inode(name), before) << "a new file was moved in";
         EXPECT_EQ(Entries(dir.path()), QStringList{base});
         ASSERT_TRUE(QFile::remove(name));
@@ -211,14 +211,8 @@ TEST_F(FileReplacerTest, InPlaceWhereTheLibraryReservesTheRoomByReadingTheFile) 
     if (!mount.Usable())
         GTEST_SKIP() << "no file system can be mounted here";
     const QString name = mount.Path() + "/t.txt";
-    for (const QByteArray& text : {QByteArray(30000, 'n'), QByteArray(5000, 's')}) {
-        FileReplacer file(name);
-        ASSERT_TRUE(file.Open()) << file.ErrorString().toStdString();
-        EXPECT_TRUE(file.InPlace());
-        ASSERT_TRUE(file.Write(text));
-        EXPECT_TRUE(file.Commit()) << file.ErrorString().toStdString();
-        EXPECT_EQ(ReadAll(name), text);
-    }
+    for (const QByteArray& text : {QByteArray(30000, 'n'), QByteArray(5000, 's')})
+        EXPECT_TRUE(WriteWhole(name, text));
     QString error;
     EXPECT_FALSE(Replace(mount.Path() + "/new.txt", "x", &error));
     EXPECT_EQ(error, qt_error_string(EROFS));
