@@ -140,7 +140,7 @@ QString TableTextFile::RowLine(const RecordTable& table, int row) {
     return line;
 }
 
-bool TableTextFile::Save(RecordTable& table, const QString& fileName) {
+bool TableTextFile::Save(RecordTable& table, const QString& fileName, QString* error) {
     // The file is made while the rows are walked, a block at a time; it replaces the old one only
     // when all of it is written. The walk runs also when the file cannot be made.
     FileReplacer file(fileName);
@@ -174,7 +174,10 @@ bool TableTextFile::Save(RecordTable& table, const QString& fileName) {
         }
     }
     flush();
-    return ok && file.Commit();
+    ok = ok && file.Commit();
+    if (!ok && error)
+        *error = file.ErrorString();
+    return ok;
 }
 
 QStringList TableTextFile::ReadLines(const QString& fileName) {

@@ -18,9 +18,9 @@ public:
     static QString RowLine(const RecordTable& table, int row);
     // Walks the table from the first row to the last with its views suspended (the current row
     // moves, so the after-scroll hook runs per row) and writes header and rows to fileName,
-    // creating or replacing it. Returns false when the file cannot be written; a file that was
-    // there stays as it was then.
-    static bool Save(RecordTable& table, const QString& fileName);
+    // creating or replacing it. Returns false when the file cannot be written, and why in error
+    // ("No space left on device"); a file that was there stays as it was then.
+    static bool Save(RecordTable& table, const QString& fileName, QString* error = nullptr);
 
     // Reads a text file as lines (TableTextReader). Throws RecordTableError when the file cannot
     // be read or is too large.

@@ -2,9 +2,9 @@
 
 // Answers the next file dialog the program opens as a person would: the filter chosen on the file
 // type box with the Home and Down keys (0: the filter the dialog opened with), then the name typed
-// into the name field after Ctrl+A, and Enter. A name with a folder in front is typed in that
-// folder, as if the person had gone there first. For the
-// real dialog the program shows, so no file dialog handler may be installed.
+// into the name field after Ctrl+A (nothing typed: the name the dialog offers is kept), and Enter. A name
+// with a folder in front is typed in that folder, as if the person had gone there first. For the real dialog
+// the program shows, so no file dialog handler may be installed.
 
 #include <QApplication>
 #include <QComboBox>
@@ -33,8 +33,10 @@ inline void Type(QWidget* field, const QString& text) {
     Key(field, Qt::Key_Return);
 }
 
-// shownFilters (when given) receives the texts of the file type box.
-inline void AnswerNext(int filter, const QString& typed, QStringList* shownFilters = nullptr) {
+// shownFilters (when given) receives the texts of the file type box, shownName the name the
+// dialog offers.
+inline void AnswerNext(int filter, const QString& typed, QStringList* shownFilters = nullptr,
+                       QString* shownName = nullptr) {
     QTimer::singleShot(0, [=] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dialog)
@@ -49,6 +51,8 @@ inline void AnswerNext(int filter, const QString& typed, QStringList* shownFilte
             for (int i = 1; i < filter; ++i)
                 Key(types, Qt::Key_Down);
         }
+        if (name && shownName)
+            *shownName = name->text();
         if (name) {
             const qsizetype slash = typed.lastIndexOf(QLatin1Char('/'));
             if (slash >= 0)

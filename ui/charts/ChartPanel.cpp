@@ -3,10 +3,12 @@
 #include "meter/charts/ChartFileNames.h"
 #include "meter/charts/PointLabels.h"
 #include "meter/charts/PulseWave.h"
+#include "meter/files/FileReplacer.h"
 #include "ui/charts/ChartPrintPreview.h"
 #include "ui/seams/FileDialogSeam.h"
 #include "ui/seams/MessageSeam.h"
 
+#include <QBuffer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStackedWidget>
@@ -119,10 +121,17 @@ void ChartPanel::spBtnSaveBmpClick() {
     dialog.Filter = ChartFileNames::kBmpFilter;
     dialog.FilterIndex = 1;
     dialog.FileName = ChartFileNames::PresetBmpName(QTime::currentTime());
-    if (FileDialogSeam::Execute(FileDialogSeam::Mode::Save, dialog, FWindow)) {
-        const QString name = ChartFileNames::BmpFileName(dialog.FileName);
+    if (FileDialogSeam::Execute(FileDialogSeam::Mode::Save, dialog, FWindow, ChartFileNames::BmpFileName)) {
         cht2->Refresh();
-        cht2->grab().save(name, "BMP"); // a failed write is ignored
+        // Written whole or not at all, as a table is (no FIFO or device is written to); a failed
+        // write is ignored.
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        if (buffer.open(QIODevice::WriteOnly) && cht2->grab().save(&buffer, "BMP")) {
+            FileReplacer file(ChartFileNames::BmpFileName(dialog.FileName));
+            if (file.Open() && file.Write(bytes))
+                file.Commit();
+        }
         cht2->Refresh();
     }
     dialog.Filter = filter;

@@ -5,6 +5,7 @@
 #include "meter/records/RecordTable.h"
 #include "meter/records/RecordTableError.h"
 #include "meter/records/TDMFrm.h"
+#include "meter/records/TableFileNames.h"
 #include "meter/records/TableTextFile.h"
 #include "meter/records/TableTextReader.h"
 #include "meter/records/XmlDataPacket.h"
@@ -15,7 +16,6 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -74,7 +74,8 @@ void TGridToolCommands::spBtnClearGridClick() {
 
 void TGridToolCommands::sbBtnSaveClick() {
     Run(btnCurentDataClick);
-    if (!FileDialogSeam::Execute(FileDialogSeam::Mode::Save, FDM.dlgSave1, FWindow)) {
+    const auto written = [](const QString& chosen) { return TableFileNames::ForChosen(chosen).FileName; };
+    if (!FileDialogSeam::Execute(FileDialogSeam::Mode::Save, FDM.dlgSave1, FWindow, written)) {
         if (FRestartAfterCancel)
             Run(btnContinDataClick);
         return;
@@ -94,26 +95,23 @@ void TGridToolCommands::sbBtnSaveClick() {
 }
 
 void TGridToolCommands::SaveDataSetToFile(RecordTable& dataSet, const QString& fileName) {
-    const QString suffix = QFileInfo(fileName).suffix();
-    const QString ext = suffix.isEmpty() && !fileName.endsWith(QLatin1Char('.')) ? QString()
-                                                                                  : QLatin1Char('.') + suffix.toLower();
-    QString name = fileName;
-    if (ext != QLatin1String(".xml") && ext != QLatin1String(".xls") && ext != QLatin1String(".txt"))
-        name += QLatin1String(".xls");
+    const TableFileNames::Saved saved = TableFileNames::ForChosen(fileName);
     dataSet.Post();
-    if (ext == QLatin1String(".xml")) {
+    if (saved.Kind == TableFileNames::Form::Xml) {
         // A failure goes up to the application's error box.
-        XmlDataPacket::Save(dataSet, name);
+        XmlDataPacket::Save(dataSet, saved.FileName);
         MessageSeam::MessageDlg(QStringLiteral("Table has been saved successfully!"), MessageSeam::Kind::Information,
                                 QMessageBox::Ok, FWindow);
         return;
     }
-    if (TableTextFile::Save(dataSet, name))
+    QString error;
+    if (TableTextFile::Save(dataSet, saved.FileName, &error))
         MessageSeam::MessageDlg(QStringLiteral("Table has been saved successfully!"), MessageSeam::Kind::Information,
                                 QMessageBox::Ok, FWindow);
-    else
-        MessageSeam::MessageDlg(QStringLiteral("Table can not be saved in this format!"),
-                                MessageSeam::Kind::Information, QMessageBox::Ok, FWindow);
+    else // with the cause, so that a full disk does not read as a wrong format
+        MessageSeam::MessageDlg(
+            QStringLiteral("Table can not be saved in this format!\n%1").arg(MessageSeam::ErrorText(error)),
+            MessageSeam::Kind::Information, QMessageBox::Ok, FWindow);
 }
 
 void TGridToolCommands::spBtnImportClick() {

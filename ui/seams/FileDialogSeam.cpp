@@ -1,10 +1,43 @@
 #include "ui/seams/FileDialogSeam.h"
 
+#include "ui/seams/MessageSeam.h"
+
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace {
+
 FileDialogSeam::Handler gHandler;
-}
+
+// A file dialog whose replace question names the file the command will write, which need not be
+// the one chosen (a name the command gives an extension of its own).
+class FileDialog : public QFileDialog {
+public:
+    FileDialog(QWidget* parent, const FileDialogSeam::WrittenName& writtenName)
+        : QFileDialog(parent), FWrittenName(writtenName) {
+        setOption(QFileDialog::DontConfirmOverwrite);
+    }
+
+    void accept() override {
+        const QStringList chosen = selectedFiles();
+        if (acceptMode() == QFileDialog::AcceptSave && !chosen.isEmpty() &&
+            !QFileInfo(chosen.first()).isDir()) {
+            const QFileInfo written(FWrittenName ? FWrittenName(chosen.first()) : chosen.first());
+            if (written.exists() &&
+                MessageSeam::MessageDlg(
+                    QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(written.fileName()),
+                    MessageSeam::Kind::Warning, QMessageBox::Yes | QMessageBox::No, this,
+                    QMessageBox::No) != QMessageBox::Yes)
+                return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    const FileDialogSeam::WrittenName& FWrittenName;
+};
+
+} // namespace
 
 void FileDialogSeam::SetHandler(Handler handler) { gHandler = std::move(handler); }
 
@@ -23,10 +56,11 @@ QStringList FileDialogSeam::NameFilters(const QString& filter) {
     return out;
 }
 
-bool FileDialogSeam::Execute(Mode mode, FileDialogState& state, QWidget* parent) {
+bool FileDialogSeam::Execute(Mode mode, FileDialogState& state, QWidget* parent,
+                             const WrittenName& writtenName) {
     if (gHandler)
         return gHandler(mode, state);
-    QFileDialog dialog(parent);
+    FileDialog dialog(parent, writtenName);
     dialog.setObjectName(state.Name);
     dialog.setAcceptMode(mode == Mode::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(mode == Mode::Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

@@ -14,9 +14,15 @@ public:
     enum class Mode { Open, Save };
     // Returns true when a file was chosen; the handler sets state.FileName (and FilterIndex).
     using Handler = std::function<bool(Mode mode, FileDialogState& state)>;
+    // The file a command writes for the name chosen in its save dialog.
+    using WrittenName = std::function<QString(const QString& chosen)>;
 
     static void SetHandler(Handler handler);
-    static bool Execute(Mode mode, FileDialogState& state, QWidget* parent = nullptr);
+    // A save dialog asks before a file is replaced, about the file that will be written
+    // (writtenName of the name chosen; the name chosen itself when none is given), and stays open
+    // when the answer is No.
+    static bool Execute(Mode mode, FileDialogState& state, QWidget* parent = nullptr,
+                        const WrittenName& writtenName = {});
 
     // "Caption|*.a|Other|*.b" as Qt name filters ("Caption (*.a)", "Other (*.b)").
     static QStringList NameFilters(const QString& filter);

@@ -14,7 +14,8 @@ void MessageSeam::ShowMessage(const QString& text, QWidget* parent) {
 }
 
 QMessageBox::StandardButton MessageSeam::MessageDlg(const QString& text, Kind kind,
-                                                    QMessageBox::StandardButtons buttons, QWidget* parent) {
+                                                    QMessageBox::StandardButtons buttons, QWidget* parent,
+                                                    QMessageBox::StandardButton defaultButton) {
     QString caption;
     switch (kind) {
     case Kind::Information:
@@ -33,7 +34,7 @@ QMessageBox::StandardButton MessageSeam::MessageDlg(const QString& text, Kind ki
         caption = gTitle;
         break;
     }
-    return Show(kind, caption, text, buttons, parent);
+    return Show(kind, caption, text, buttons, parent, defaultButton);
 }
 
 QString MessageSeam::ErrorText(const QString& message) {
@@ -47,13 +48,16 @@ void MessageSeam::ShowError(const QString& message, QWidget* parent) {
 }
 
 QMessageBox::StandardButton MessageSeam::Show(Kind kind, const QString& caption, const QString& text,
-                                              QMessageBox::StandardButtons buttons, QWidget* parent) {
+                                              QMessageBox::StandardButtons buttons, QWidget* parent,
+                                              QMessageBox::StandardButton defaultButton) {
     if (gHandler)
         return gHandler(kind, caption, text, buttons);
     QMessageBox box(parent);
     box.setWindowTitle(caption);
     box.setText(text);
     box.setStandardButtons(buttons);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
     switch (kind) {
     case Kind::Information:
         box.setIcon(QMessageBox::Information);

@@ -24,15 +24,17 @@ public:
 
     // A plain box with the application title as caption and an OK button.
     static void ShowMessage(const QString& text, QWidget* parent = nullptr);
-    // A typed message dialog; returns the button chosen.
-    static QMessageBox::StandardButton MessageDlg(const QString& text, Kind kind,
-                                                  QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-                                                  QWidget* parent = nullptr);
+    // A typed message dialog; returns the button chosen. Enter chooses defaultButton (when none is
+    // given, the box's own choice).
+    static QMessageBox::StandardButton
+    MessageDlg(const QString& text, Kind kind, QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+               QWidget* parent = nullptr, QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
     // The application's error box: the message with a full stop added after a letter or digit.
     static void ShowError(const QString& message, QWidget* parent = nullptr);
     static QString ErrorText(const QString& message);
 
 private:
-    static QMessageBox::StandardButton Show(Kind kind, const QString& caption, const QString& text,
-                                            QMessageBox::StandardButtons buttons, QWidget* parent);
+    static QMessageBox::StandardButton
+    Show(Kind kind, const QString& caption, const QString& text, QMessageBox::StandardButtons buttons,
+         QWidget* parent, QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 };

@@ -3,6 +3,7 @@
 #include "meter/records/LocaleFormats.h"
 #include "meter/records/TDMFrm.h"
 #include "models/ModelProfile.h"
+#include "tests/common/FileFaults.h"
 #include "tests/common/TypedFileDialog.h"
 #include "ui/charts/ChartPrintPreview.h"
 #include "ui/charts/PageNumberTool.h"
@@ -29,9 +30,14 @@
 #include <QValueAxis>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <fcntl.h>
 #include <map>
+#include <memory>
 #include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -245,6 +251,83 @@ TEST_F(ChartPanelTest, SaveBmpCancelledOrFailingStillRestoresTheFilter) {
     EXPECT_EQ(dlg.Filter, "TXT|*.txt");
     EXPECT_FALSE(QFile::exists("/no/such/dir/x.bmp"));
 }
+
+// A FIFO at the bitmap's name is no file to write: nothing goes into it (without a reader, the
+// write would wait for one for ever), it stays a FIFO, and nothing is said. A reader is held
+// open here so that a program that wrote into it would not hang the test but be seen.
+TEST_F(ChartPanelTest, SaveBmpWritesNothingIntoAFifo) {
+    QTemporaryDir dir;
+    Record(*charts, 10);
+    charts->cht2->setFixedSize(40, 30); // a picture the FIFO's buffer holds whole
+    const QByteArray fifo = QFile::encodeName(dir.filePath("chart.bmp"));
+    ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
+    const int reader = open(fifo.constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    bool spoke = false;
+    MessageSeam::SetHandler([&](auto...) {
+        spoke = true;
+        return QMessageBox::Ok;
+    });
+    FileDialogSeam::SetHandler([&](FileDialogSeam::Mode, FileDialogState& d) {
+        d.FileName = dir.filePath("chart");
+        return true;
+    });
+    charts->spBtnSaveBmpClick();
+    char byte = 0;
+    EXPECT_LE(read(reader, &byte, 1), 0) << "the picture went into the FIFO";
+    close(reader);
+    struct stat info {};
+    ASSERT_EQ(lstat(fifo.constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_FALSE(spoke);
+    EXPECT_EQ(
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        QStringList{"chart.bmp"});
+}
+
+// A bitmap that cannot be written whole (a full disk, a file larger than the system lets a file
+// grow) leaves the old picture as it was and nothing beside it; the failure stays silent.
+class SaveBmpWithoutRoom : public ChartPanelTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SaveBmpWithoutRoom, KeepsTheOldPictureAndSaysNothing) {
+    FileFaults::FullDisk disk;
+    QTemporaryDir dir;
+    std::unique_ptr<FileFaults::FileSizeLimit> limit;
+    if (GetParam() == ENOSPC && !disk.Usable())
+        GTEST_SKIP() << "no file system can be mounted here";
+    const QString folder = GetParam() == ENOSPC ? disk.Path() : dir.path();
+    Record(*charts, 300);
+    const QByteArray picture = "BM an old picture";
+    QFile old(folder + "/chart.bmp");
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(picture);
+    old.close();
+    bool spoke = false;
+    MessageSeam::SetHandler([&](auto...) {
+        spoke = true;
+        return QMessageBox::Ok;
+    });
+    FileDialogSeam::SetHandler([&](FileDialogSeam::Mode, FileDialogState& d) {
+        d.FileName = folder + "/chart.bmp";
+        return true;
+    });
+    if (GetParam() == ENOSPC)
+        disk.Fill(16 * 1024); // room for a part of the picture
+    else
+        limit = std::make_unique<FileFaults::FileSizeLimit>(16 * 1024);
+    charts->spBtnSaveBmpClick();
+    limit.reset();
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), picture);
+    EXPECT_FALSE(spoke);
+    QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    left.removeAll("filler");
+    EXPECT_EQ(left, QStringList{"chart.bmp"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, SaveBmpWithoutRoom, ::testing::Values(ENOSPC, EFBIG), [](const auto& info) {
+    return std::string(info.param == ENOSPC ? "Full" : "SizeLimit");
+});
 
 TEST_F(ChartPanelTest, PulseWaveDrawsTwoPeriodsAndEmptiesTheRecordChart) {
     Record(*charts, 5);

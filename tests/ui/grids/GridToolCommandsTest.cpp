@@ -25,6 +25,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <ostream>
 #include <sys/stat.h>
 
 namespace {
@@ -135,7 +136,7 @@ TEST_F(GridToolTest, TextSaveThatCannotWriteSaysSoAndTheStreamStartsAgain) {
     answer = dir.filePath("missing/log.txt");
     cmds->sbBtnSaveClick();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "Table can not be saved in this format!");
+    EXPECT_EQ(messages[0].text, "Table can not be saved in this format!\nNo such file or directory.");
     EXPECT_EQ(stream, (std::vector<std::string>{"pause", "start"}));
     EXPECT_EQ(dm->cds560->RecordCount(), 1);
 }
@@ -197,42 +198,65 @@ TEST_P(SaveInPlace, OverAWritableFileInAFolderThatTakesNoNewFile) {
 
 INSTANTIATE_TEST_SUITE_P(Forms, SaveInPlace, ::testing::Values("log.txt", "log.xml"));
 
-// A disk without room for the packet (full, or the file larger than the system lets a file
-// grow): the XML save's error box names the cause, and the old file stays.
-class XmlSaveWithoutRoom : public GridToolTest, public ::testing::WithParamInterface<int> {};
+// A disk without room for the table (full, or the file larger than the system lets a file grow;
+// the system's signal for that is left at its default, which ends the process): the save fails
+// with its cause, the old file stays, nothing is left beside it, and the program goes on. The XML
+// save's cause goes to the error box and leaves the stream paused; the text save says it cannot
+// save and why.
+struct NoRoomCase {
+    const char* name;
+    int error;
+    const char* file;
+    friend void PrintTo(const NoRoomCase& c, std::ostream* os) { *os << c.name; }
+};
+class SaveWithoutRoom : public GridToolTest, public ::testing::WithParamInterface<NoRoomCase> {};
 
-TEST_P(XmlSaveWithoutRoom, NamesTheCause) {
-    const int error = GetParam();
+TEST_P(SaveWithoutRoom, NamesTheCauseAndKeepsTheOldFile) {
+    const int error = GetParam().error;
+    const bool xml = QByteArray(GetParam().file).endsWith(".xml");
     FileFaults::FullDisk disk;
     std::unique_ptr<FileFaults::FileSizeLimit> limit;
     if (error == ENOSPC && !disk.Usable())
         GTEST_SKIP() << "no file system can be mounted here";
     for (int no = 1; no <= 2000; ++no)
         AddRow(*dm->cds560, no, "1.234");
-    answer = (error == ENOSPC ? disk.Path() : dir.path()) + "/log.xml";
+    const QString folder = error == ENOSPC ? disk.Path() : dir.path();
+    answer = folder + "/" + GetParam().file;
     QFile old(answer);
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("old");
     old.close();
     if (error == ENOSPC)
-        disk.Fill(16 * 1024); // room for a part of the packet
+        disk.Fill(16 * 1024); // room for a part of the table
     else
         limit = std::make_unique<FileFaults::FileSizeLimit>(64 * 1024);
     cmds->sbBtnSaveClick();
     limit.reset();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].kind, MessageSeam::Kind::Error);
-    EXPECT_EQ(messages[0].text,
-              QStringLiteral("Cannot create file \"%1\". %2.").arg(answer, qt_error_string(error)))
-        << messages[0].text.toStdString();
+    if (xml) {
+        EXPECT_EQ(messages[0].kind, MessageSeam::Kind::Error);
+        EXPECT_EQ(messages[0].text,
+                  QStringLiteral("Cannot create file \"%1\". %2.").arg(answer, qt_error_string(error)));
+        EXPECT_EQ(stream, std::vector<std::string>{"pause"});
+    } else {
+        EXPECT_EQ(messages[0].kind, MessageSeam::Kind::Information);
+        EXPECT_EQ(messages[0].text,
+                  QStringLiteral("Table can not be saved in this format!\n%1.").arg(qt_error_string(error)));
+        EXPECT_EQ(stream, (std::vector<std::string>{"pause", "start"}));
+    }
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "old");
-    EXPECT_EQ(stream, std::vector<std::string>{"pause"});
+    QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    left.removeAll("filler");
+    EXPECT_EQ(left, QStringList{GetParam().file});
 }
 
-INSTANTIATE_TEST_SUITE_P(Disks, XmlSaveWithoutRoom, ::testing::Values(ENOSPC, EFBIG), [](const auto& info) {
-    return std::string(info.param == ENOSPC ? "Full" : "SizeLimit");
-});
+INSTANTIATE_TEST_SUITE_P(Disks, SaveWithoutRoom,
+                         ::testing::Values(NoRoomCase{"FullXml", ENOSPC, "log.xml"},
+                                           NoRoomCase{"SizeLimitXml", EFBIG, "log.xml"},
+                                           NoRoomCase{"FullText", ENOSPC, "log.txt"},
+                                           NoRoomCase{"SizeLimitText", EFBIG, "log.txt"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GridToolTest, SaveWritesThePulseTableWhenThePulseFunctionIsOn) {
     AddRow(*dm->cds_2, 1, "1000");
