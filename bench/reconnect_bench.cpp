@@ -9,8 +9,8 @@
 // may be lost without counting. A delivered frame that the frame timer never takes is lost; one
 // taken more than 200 ms after its last byte arrived is late.
 //
-// Options: --model=A|B|C (default: the three, one after the other), --reconnects=N (1000),
-// --seed=S (1). A run of 1000 reconnects takes about 15 minutes per model.
+// Options: --model=A|B|C (default: the three, each in a process of its own, side by side),
+// --reconnects=N (1000), --seed=S (1). A run of 1000 reconnects takes about 15 minutes.
 #include "bridge/sim/SimHidUartControl.h"
 #include "link/TCP2110.h"
 #include "meter/TMainCore.h"
@@ -23,15 +23,15 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QProcess>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <dlfcn.h>
+#include <memory>
 #include <random>
 #include <stdexcept>
-#include <string>
 #include <vector>
 
 namespace {
@@ -127,34 +127,46 @@ struct Result {
     int RowsMissing = 0; // decoded live frames that added no row
 };
 
-// Matches the decoded frames to the delivered ones in order; a decoded frame that matches none of
-// the next few delivered ones was made up of pieces.
+// Matches the decoded frames to the delivered ones: the longest common subsequence of the two, a
+// frame matching a decoding of the same bytes no earlier than its delivery (the meter repeats its
+// readings, so bytes alone do not tell them apart).
 void Match(const std::vector<Seen>& delivered, const std::vector<Seen>& decoded, Result& r) {
+    const size_t n = delivered.size(), m = decoded.size();
+    const auto same = [&](size_t i, size_t j) {
+        return decoded[j].AtMs >= delivered[i].AtMs && decoded[j].Frame == delivered[i].Frame;
+    };
+    // best[i][j]: the most matches among delivered[i..] and decoded[j..].
+    std::vector<uint32_t> best((n + 1) * (m + 1), 0);
+    const auto at = [&](size_t i, size_t j) -> uint32_t& { return best[i * (m + 1) + j]; };
+    for (size_t i = n; i-- > 0;)
+        for (size_t j = m; j-- > 0;)
+            at(i, j) = same(i, j) ? at(i + 1, j + 1) + 1 : std::max(at(i + 1, j), at(i, j + 1));
     std::vector<int> lostPerConnection;
-    size_t d = 0;
-    for (const Seen& f : delivered) {
-        size_t j = d;
-        while (j < decoded.size() && j < d + 4 && decoded[j].Frame != f.Frame)
-            ++j;
-        if (j < decoded.size() && decoded[j].Frame == f.Frame) {
-            r.Bogus += int(j - d);
-            const qint64 delay = decoded[j].AtMs - f.AtMs;
+    size_t i = 0, j = 0;
+    while (i < n) {
+        if (j < m && same(i, j) && at(i, j) == at(i + 1, j + 1) + 1) {
+            const qint64 delay = decoded[j].AtMs - delivered[i].AtMs;
             r.LongestDelayMs = std::max(r.LongestDelayMs, delay);
             if (delay > 200)
                 ++r.Late;
-            d = j + 1;
+            ++i;
+            ++j;
+        } else if (j < m && at(i, j + 1) == at(i, j)) {
+            ++j; // decoded, never sent
         } else {
             ++r.Lost;
-            if (lostPerConnection.size() <= size_t(f.Connection))
-                lostPerConnection.resize(size_t(f.Connection) + 1);
-            ++lostPerConnection[size_t(f.Connection)];
+            const size_t c = size_t(delivered[i].Connection);
+            if (lostPerConnection.size() <= c)
+                lostPerConnection.resize(c + 1);
+            ++lostPerConnection[c];
+            ++i;
         }
     }
-    r.Bogus += int(decoded.size() - d);
-    for (int n : lostPerConnection) {
-        if (n > 0)
+    r.Bogus = int(m - at(0, 0));
+    for (int lost : lostPerConnection) {
+        if (lost > 0)
             ++r.ReconnectsWithLoss;
-        r.MostLostAtOnce = std::max(r.MostLostAtOnce, n);
+        r.MostLostAtOnce = std::max(r.MostLostAtOnce, lost);
     }
 }
 
@@ -248,28 +260,50 @@ Result Soak(Sim& sim, MeterModel model, int reconnects, unsigned seed) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    std::string models = "ABC";
+    QString models = QStringLiteral("ABC");
+    QStringList rest; // the options other than the model, for the processes of the models
     int reconnects = 1000;
     unsigned seed = 1;
     for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--model=", 8) == 0)
-            models = argv[i] + 8;
-        else if (std::strncmp(argv[i], "--reconnects=", 13) == 0)
-            reconnects = std::max(1, std::atoi(argv[i] + 13));
-        else if (std::strncmp(argv[i], "--seed=", 7) == 0)
-            seed = unsigned(std::strtoul(argv[i] + 7, nullptr, 10));
+        const QString option = QString::fromLocal8Bit(argv[i]);
+        if (option.startsWith(QLatin1String("--model=")))
+            models = option.mid(8);
+        else if (option.startsWith(QLatin1String("--reconnects=")))
+            reconnects = std::max(1, option.mid(13).toInt());
+        else if (option.startsWith(QLatin1String("--seed=")))
+            seed = option.mid(7).toUInt();
+        if (!option.startsWith(QLatin1String("--model=")))
+            rest << option;
     }
+    if (models.size() > 1) {
+        // One simulator per process: each model in a process of its own, side by side.
+        std::vector<std::unique_ptr<QProcess>> runs;
+        for (QChar letter : models) {
+            runs.push_back(std::make_unique<QProcess>());
+            runs.back()->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            runs.back()->start(QCoreApplication::applicationFilePath(),
+                               QStringList(rest) << QStringLiteral("--model=") + letter);
+        }
+        int failed = 0;
+        for (const auto& run : runs) {
+            run->waitForFinished(-1);
+            std::fputs(run->readAllStandardOutput().constData(), stdout);
+            failed += run->exitStatus() != QProcess::NormalExit || run->exitCode() != 0;
+        }
+        return failed ? 1 : 0;
+    }
+    if (models.size() != 1 || models[0] < QLatin1Char('A') || models[0] > QLatin1Char('C')) {
+        std::fprintf(stderr, "usage: %s [--model=A|B|C] [--reconnects=N] [--seed=S]\n", argv[0]);
+        return 2;
+    }
+    const char letter = models[0].toLatin1();
     Sim sim = LoadSim();
-    for (char letter : models) {
-        if (letter < 'A' || letter > 'C')
-            continue;
-        const Result r = Soak(sim, MeterModel(letter - 'A'), reconnects, seed);
-        std::printf(
-            "QV560%c (seed %u): %d reconnects, %d left a frame short; %d readings delivered whole, "
-            "%d lost in %d reconnects (at most %d at once); %d late (over 200 ms), longest delay %lld "
-            "ms; %d decoded that were never sent; %d decoded without a row; %d out of step\n",
-            letter, seed, r.Reconnects, r.Cut, r.Delivered, r.Lost, r.ReconnectsWithLoss, r.MostLostAtOnce,
-            r.Late, static_cast<long long>(r.LongestDelayMs), r.Bogus, r.RowsMissing, r.OutOfStep);
-    }
+    const Result r = Soak(sim, MeterModel(letter - 'A'), reconnects, seed);
+    std::printf("QV560%c (seed %u): %d reconnects, %d left a frame short; %d readings delivered whole, "
+                "%d lost in %d reconnects (at most %d at once); %d late (over 200 ms), longest delay %lld "
+                "ms; %d decoded that were never sent; %d decoded without a row; %d out of step\n",
+                letter, seed, r.Reconnects, r.Cut, r.Delivered, r.Lost, r.ReconnectsWithLoss,
+                r.MostLostAtOnce, r.Late, static_cast<long long>(r.LongestDelayMs), r.Bogus, r.RowsMissing,
+                r.OutOfStep);
     return 0;
 }
