@@ -11,6 +11,7 @@
 //
 // Options: --model=A|B|C (default: the three, each in a process of its own, side by side),
 // --reconnects=N (1000), --seed=S (1). A run of 1000 reconnects takes about 15 minutes.
+#include "bench/BenchSim.h"
 #include "bridge/sim/SimHidUartControl.h"
 #include "link/TCP2110.h"
 #include "meter/TMainCore.h"
@@ -28,39 +29,16 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <dlfcn.h>
 #include <memory>
 #include <random>
-#include <stdexcept>
 #include <vector>
 
 namespace {
 
 struct Sim {
-    decltype(&SimHidUart_Reset) Reset;
-    decltype(&SimHidUart_SetModel) SetModel;
+    decltype(&SimHidUart_Reset) Reset = QV_SIM_FUNCTION(SimHidUart_Reset);
+    decltype(&SimHidUart_SetModel) SetModel = QV_SIM_FUNCTION(SimHidUart_SetModel);
 };
-
-Sim LoadSim() {
-    void* lib = dlopen(QV_SIM_DIR "/libSLABHIDtoUART.so", RTLD_NOW | RTLD_LOCAL);
-    if (!lib)
-        throw std::runtime_error(dlerror());
-    auto bind = [lib](const char* name) {
-        void* f = dlsym(lib, name);
-        if (!f)
-            throw std::runtime_error(name);
-        return f;
-    };
-    return {reinterpret_cast<decltype(&SimHidUart_Reset)>(bind("SimHidUart_Reset")),
-            reinterpret_cast<decltype(&SimHidUart_SetModel)>(bind("SimHidUart_SetModel"))};
-}
-
-TCP2110Options SimOptions() {
-    TCP2110Options options;
-    options.DLLName = QV_SIM_DIR "/libSLABHIDtoUART.so";
-    options.WatchDevices = false;
-    return options;
-}
 
 // A frame and when it was there: its last byte handed over, or its decoding.
 struct Seen {
@@ -181,7 +159,7 @@ Result Soak(Sim& sim, MeterModel model, int reconnects, unsigned seed) {
     sim.SetModel("ABC"[int(model)]);
     TDMFrm dm(ProfileFor(model).Features.HasPulseOutput);
     TMainCore core(ProfileFor(model), &dm);
-    TCP2110 link(nullptr, SimOptions());
+    TCP2110 link(nullptr, SimLinkOptions());
     core.LinkTransmit = [&](const uint8_t* data, uint32_t count, uint32_t* written) {
         return link.Transmit(data, count, written);
     };
@@ -297,7 +275,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const char letter = models[0].toLatin1();
-    Sim sim = LoadSim();
+    Sim sim;
     const Result r = Soak(sim, MeterModel(letter - 'A'), reconnects, seed);
     std::printf("QV560%c (seed %u): %d reconnects, %d left a frame short; %d readings delivered whole, "
                 "%d lost in %d reconnects (at most %d at once); %d late (over 200 ms), longest delay %lld "
