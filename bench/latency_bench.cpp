@@ -9,38 +9,27 @@
 #include "meter/frames/MeterFrame.h"
 #include "meter/live/LcdPanelState.h"
 
+#include "bench/BenchSim.h"
 #include "bench/BenchSupport.h"
 
 #include <QElapsedTimer>
 
-#include <dlfcn.h>
-
 namespace {
 
 struct Sim {
-    decltype(&SimHidUart_Reset) Reset;
-    decltype(&SimHidUart_QueueBytes) QueueBytes;
+    decltype(&SimHidUart_Reset) Reset = QV_SIM_FUNCTION(SimHidUart_Reset);
+    decltype(&SimHidUart_QueueBytes) QueueBytes = QV_SIM_FUNCTION(SimHidUart_QueueBytes);
 };
 
-Sim LoadSim() {
-    void* lib = dlopen(QV_SIM_DIR "/libSLABHIDtoUART.so", RTLD_NOW | RTLD_LOCAL);
-    if (!lib)
-        throw std::runtime_error(dlerror());
-    return {reinterpret_cast<decltype(&SimHidUart_Reset)>(dlsym(lib, "SimHidUart_Reset")),
-            reinterpret_cast<decltype(&SimHidUart_QueueBytes)>(dlsym(lib, "SimHidUart_QueueBytes"))};
-}
-
-
 void BM_MeterToPanel(benchmark::State& state) {
-    Sim sim = LoadSim();
+    Sim sim;
     sim.Reset(1);
     TDMFrm dm(true);
     TMainCore core(ProfileFor(MeterModel::C), &dm);
-    TCP2110Options options;
-    options.DLLName = QV_SIM_DIR "/libSLABHIDtoUART.so";
-    options.WatchDevices = false;
-    TCP2110 link(nullptr, options);
-    link.OnReceiveData = [&](const uint8_t* data, uint32_t len) { core.Receiver().CP21101ReceiveData(data, len); };
+    TCP2110 link(nullptr, SimLinkOptions());
+    link.OnReceiveData = [&](const uint8_t* data, uint32_t len) {
+        core.Receiver().CP21101ReceiveData(data, len);
+    };
     if (!link.Connect()) {
         state.SkipWithError("no simulated device");
         return;

@@ -10,30 +10,20 @@
 #include "meter/records/RecordTable.h"
 #include "meter/records/TDMFrm.h"
 
+#include "bench/BenchSim.h"
 #include "bench/BenchSupport.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 
-#include <dlfcn.h>
-
 namespace {
 
 struct Sim {
-    decltype(&SimHidUart_Reset) Reset;
-    decltype(&SimHidUart_SetModel) SetModel;
-    decltype(&SimHidUart_SetRecords) SetRecords;
+    decltype(&SimHidUart_Reset) Reset = QV_SIM_FUNCTION(SimHidUart_Reset);
+    decltype(&SimHidUart_SetModel) SetModel = QV_SIM_FUNCTION(SimHidUart_SetModel);
+    decltype(&SimHidUart_SetRecords) SetRecords = QV_SIM_FUNCTION(SimHidUart_SetRecords);
 };
-
-Sim LoadSim() {
-    void* lib = dlopen(QV_SIM_DIR "/libSLABHIDtoUART.so", RTLD_NOW | RTLD_LOCAL);
-    if (!lib)
-        throw std::runtime_error(dlerror());
-    return {reinterpret_cast<decltype(&SimHidUart_Reset)>(dlsym(lib, "SimHidUart_Reset")),
-            reinterpret_cast<decltype(&SimHidUart_SetModel)>(dlsym(lib, "SimHidUart_SetModel")),
-            reinterpret_cast<decltype(&SimHidUart_SetRecords)>(dlsym(lib, "SimHidUart_SetRecords"))};
-}
 
 // Record i holds the value i (V DC, three decimals, a bar value) and a date one second apart.
 std::vector<SimHidUart_Record> Records(int count) {
@@ -72,7 +62,7 @@ bool Pump(const std::function<bool()>& done, int timeoutMs) {
 
 void BM_ReadAll(benchmark::State& state, MeterModel model, char letter) {
     const int count = int(state.range(0));
-    Sim sim = LoadSim();
+    Sim sim;
     sim.Reset(1);
     sim.SetModel(letter);
     const auto records = Records(count);
@@ -80,10 +70,7 @@ void BM_ReadAll(benchmark::State& state, MeterModel model, char letter) {
 
     TDMFrm dm(model == MeterModel::C);
     TMainCore core(ProfileFor(model), &dm);
-    TCP2110Options options;
-    options.DLLName = QV_SIM_DIR "/libSLABHIDtoUART.so";
-    options.WatchDevices = false;
-    TCP2110 link(nullptr, options);
+    TCP2110 link(nullptr, SimLinkOptions());
     link.OnReceiveData = [&](const uint8_t* data, uint32_t len) {
         core.Receiver().CP21101ReceiveData(data, len);
     };

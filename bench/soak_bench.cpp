@@ -10,6 +10,7 @@
 // alternately with one handed to a fresh one with a thousand rows.
 //
 // Options: --hours=H simulates H hours instead of 24; --core or --window runs one of the two.
+#include "bench/BenchSim.h"
 #include "bench/BenchSupport.h"
 #include "bridge/sim/SimHidUartControl.h"
 #include "link/TCP2110.h"
@@ -31,37 +32,18 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <dlfcn.h>
 #include <functional>
-#include <stdexcept>
 #include <vector>
 
 namespace {
 
 struct Sim {
-    decltype(&SimHidUart_Reset) Reset;
-    decltype(&SimHidUart_SetModel) SetModel;
-    decltype(&SimHidUart_AdvanceTime) AdvanceTime;
-    decltype(&SimHidUart_SetLiveInterval) SetLiveInterval;
-    decltype(&SimHidUart_PendingBytes) PendingBytes;
+    decltype(&SimHidUart_Reset) Reset = QV_SIM_FUNCTION(SimHidUart_Reset);
+    decltype(&SimHidUart_SetModel) SetModel = QV_SIM_FUNCTION(SimHidUart_SetModel);
+    decltype(&SimHidUart_AdvanceTime) AdvanceTime = QV_SIM_FUNCTION(SimHidUart_AdvanceTime);
+    decltype(&SimHidUart_SetLiveInterval) SetLiveInterval = QV_SIM_FUNCTION(SimHidUart_SetLiveInterval);
+    decltype(&SimHidUart_PendingBytes) PendingBytes = QV_SIM_FUNCTION(SimHidUart_PendingBytes);
 };
-
-Sim LoadSim() {
-    void* lib = dlopen(QV_SIM_DIR "/libSLABHIDtoUART.so", RTLD_NOW | RTLD_LOCAL);
-    if (!lib)
-        throw std::runtime_error(dlerror());
-    auto bind = [lib](const char* name) {
-        void* f = dlsym(lib, name);
-        if (!f)
-            throw std::runtime_error(name);
-        return f;
-    };
-    return {reinterpret_cast<decltype(&SimHidUart_Reset)>(bind("SimHidUart_Reset")),
-            reinterpret_cast<decltype(&SimHidUart_SetModel)>(bind("SimHidUart_SetModel")),
-            reinterpret_cast<decltype(&SimHidUart_AdvanceTime)>(bind("SimHidUart_AdvanceTime")),
-            reinterpret_cast<decltype(&SimHidUart_SetLiveInterval)>(bind("SimHidUart_SetLiveInterval")),
-            reinterpret_cast<decltype(&SimHidUart_PendingBytes)>(bind("SimHidUart_PendingBytes"))};
-}
 
 // A reading handed to a core as the link hands it over, and one frame-timer tick.
 void Feed(TMainCore& core, int i) {
@@ -144,17 +126,10 @@ void RunDay(const char* title, Sim& sim, TCP2110& link, TMainCore& core, int hou
         std::printf("\n  ERROR: not every reading was recorded\n");
 }
 
-TCP2110Options SimOptions() {
-    TCP2110Options options;
-    options.DLLName = QV_SIM_DIR "/libSLABHIDtoUART.so";
-    options.WatchDevices = false;
-    return options;
-}
-
 void ThroughCore(Sim& sim, int hours) {
     TDMFrm dm(true);
     TMainCore core(ProfileFor(MeterModel::C), &dm);
-    TCP2110 link(nullptr, SimOptions());
+    TCP2110 link(nullptr, SimLinkOptions());
     link.SetReadTimeInterval(1);
     link.OnReceiveData = [&](const uint8_t* data, uint32_t len) {
         core.Receiver().CP21101ReceiveData(data, len);
@@ -179,7 +154,7 @@ void ThroughWindow(Sim& sim, int hours) {
     QTemporaryDir dir;
     TPubShareInfo::SetDefaultProgramFolder(dir.path());
     {
-        Program program(ProfileFor(MeterModel::C), SimOptions());
+        Program program(ProfileFor(MeterModel::C), SimLinkOptions());
         TMainFrm& window = program.MainFrm();
         window.resize(1103, 572);
         window.show();
@@ -191,7 +166,7 @@ void ThroughWindow(Sim& sim, int hours) {
         }
         RunDay("through the main window", sim, window.Link(), window.Core(), hours);
         window.Link().Disconnect();
-        Program freshProgram(ProfileFor(MeterModel::C), SimOptions());
+        Program freshProgram(ProfileFor(MeterModel::C), SimLinkOptions());
         TMainFrm& fresh = freshProgram.MainFrm();
         fresh.resize(1103, 572);
         fresh.show();
@@ -226,7 +201,7 @@ int main(int argc, char** argv) {
             core = false;
     }
     TApplication app(argc, argv);
-    Sim sim = LoadSim();
+    Sim sim;
     for (bool throughWindow : {false, true}) {
         if (throughWindow ? !window : !core)
             continue;

@@ -53,22 +53,23 @@ bool FrameReceiver::CutFrame() {
 
     int L = 0;
     for (;;) {
-        // Resynchronise on the first "CD" when an "AB" stands in front of it.
-        const qsizetype i = FReciveSL.indexOf(kCD);
-        if (i > 0 && FReciveSL.at(i - 1) == kAB && i - 1 > 0)
-            FReciveSL.remove(0, i - 1);
+        // Resynchronise on the first "AB", "CD" pair, wherever it stands: a stray "CD" in front of
+        // it (what a frame cut by a reconnect can leave) must not hold the frames behind it up.
+        const qsizetype header = NextHeader(0);
+        if (header > 0)
+            FReciveSL.remove(0, header);
 
         if (FReciveSL.size() < 4)
             return false;
         L = HexToInt(FReciveSL.at(3) + FReciveSL.at(2)) & 0xFFFF;
-        const bool header = FReciveSL.at(0) == kAB && FReciveSL.at(1) == kCD;
-        if (header && L + 4 > LongestFrame()) {
+        const bool atHeader = header >= 0;
+        if (atHeader && L + 4 > LongestFrame()) {
             // A header cut short (by an unplug, say) followed by the next frame reads as a length
             // no frame can have: the buffer would fill up before it completes. Look for the next.
             FReciveSL.remove(0, 2);
             continue;
         }
-        if (header && FReciveSL.size() >= L + 4)
+        if (atHeader && FReciveSL.size() >= L + 4)
             break;
         if (!Stuck())
             return false; // the frame is not complete yet, or the buffer does not begin with a header
@@ -100,12 +101,17 @@ bool FrameReceiver::Stuck() const {
     return !FLimit.EmptyWhenFull && FReciveSL.size() > FLimit.MaxItems;
 }
 
+qsizetype FrameReceiver::NextHeader(qsizetype from) const {
+    for (qsizetype k = from; k + 1 < FReciveSL.size(); ++k)
+        if (FReciveSL.at(k) == kAB && FReciveSL.at(k + 1) == kCD)
+            return k;
+    return -1;
+}
+
 void FrameReceiver::CutToNextHeader(qsizetype from) {
-    // Keep a last "AB": the next block may begin with its "CD".
-    qsizetype next = from;
-    while (next < FReciveSL.size() &&
-           !(FReciveSL.at(next) == kAB && (next + 1 == FReciveSL.size() || FReciveSL.at(next + 1) == kCD)))
-        ++next;
+    qsizetype next = NextHeader(from);
+    if (next < 0) // keep a last "AB": the next block may begin with its "CD"
+        next = FReciveSL.size() - (FReciveSL.size() > from && FReciveSL.last() == kAB ? 1 : 0);
     FReciveSL.remove(0, qMin(next, FReciveSL.size()));
 }
 
@@ -130,11 +136,10 @@ void FrameReceiver::Dispatch() {
 }
 
 void FrameReceiver::DropFrame() {
-    FReciveSL.remove(0, qMin(FAnalySL.size(), FReciveSL.size()));
-    // What follows a bad frame need not begin a frame: a frame left incomplete by a reconnect and
-    // finished by the new stream's first "AB" leaves that frame's "CD" at the head, which the
-    // resynchronisation takes for a header's and would wait behind until the buffer overflows.
-    CutToNextHeader(0);
+    // Only the bad frame's header goes, and what stands in front of the next header: the next
+    // frame may begin inside the bytes its length claimed. A frame left short by a reconnect is
+    // completed by the first bytes of the new stream, whose first frame begins among them.
+    CutToNextHeader(1);
 }
 
 void FrameReceiver::AnalyseAckFrame() {

@@ -24,8 +24,9 @@ public:
     void CP21101ReceiveData(const uint8_t* Data, uint32_t Len);
     // One reassembly step: the tick of tmr1.
     void tmr1Timer();
-    // Removes from the head of FReciveSL as many items as FAnalySL holds, then whatever stands in
-    // front of the next "AB", "CD" header, so that the buffer begins with a header or is empty.
+    // Drops the frame with a wrong checksum at the head of FReciveSL: its header and whatever
+    // stands in front of the next "AB", "CD" header, also one inside the bytes its length claimed,
+    // so that the buffer begins with a header, a last "AB", or is empty.
     void DropFrame();
     // Shows the acknowledgement held in FAnalySL in status panel 1.
     void AnalyseAckFrame();
@@ -51,6 +52,8 @@ private:
     // True when nothing more can arrive until the buffer shrinks, so a head that is no complete
     // frame now can never become one.
     bool Stuck() const;
+    // The index of the first "AB", "CD" pair at `from` or later, or -1.
+    qsizetype NextHeader(qsizetype from) const;
     // Drops the items in front of the first "AB", "CD" header at index `from` or later (all of
     // them when there is none; a last "AB" stays, as the next block may bring its "CD").
     void CutToNextHeader(qsizetype from);

@@ -37,6 +37,12 @@ def coded(code, payload, bad=False):
     return bytes([0x80 | (0x10 if bad else 0), code, len(payload)]) + payload
 
 
+def whole(code, payload):
+    """The bytes of a frame, as the meter sends them."""
+    body = struct.pack("<H", len(payload) + 3) + bytes([code]) + payload
+    return b"\xAB\xCD" + body + struct.pack("<H", sum(body) & 0xFFFF)
+
+
 def raw(data):
     out = b""
     while data:
@@ -121,6 +127,13 @@ for model, tag in ((A, "a"), (B, "b"), (C, "c")):
           bytes([model]) + raw(bytes.fromhex("1234")) + frame(ACK, b"OK", split=True) + raw(bytes.fromhex("CD"))
           + frame(ACK, b"ER") + ticks(3) + raw(bytes(range(0x80, 0xFF)) * 2) + frame(ACK, b"NO", bad=True)
           + raw(b"\xAB") + raw(b"\xCD\x05\x00\x01\x4F\x4B\xA0\x00"))
+    # Reconnects: a frame left one byte short, completed by the new stream's first "AB" whose "CD"
+    # comes in the next block; then a frame left with its length only, inside whose claimed bytes
+    # the new stream's first frames begin.
+    reading = whole(0x02, live(0, AUTO, 2, 1, 1.234, 0x30, 1))
+    write("receive", f"reconnect_{tag}",
+          bytes([model]) + raw(reading[:-1]) + raw(b"\xAB") + ticks(1) + raw(whole(0x01, b"OK")[1:])
+          + raw(reading) + raw(reading[:4]) + raw(whole(0x01, b"OK")) + raw(reading))
 
 write("receive", "pulse_c",
       bytes([C]) + frame(LIVE, pulse(1000.0, 50.0, 0.5, 3)) + frame(LIVE, pulse(1000.0, 50.0, 0.5, 3))

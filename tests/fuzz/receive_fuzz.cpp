@@ -18,7 +18,8 @@
 // Invariants besides "no crash": the receive list stays within the model's limit plus one block
 // and holds only two-digit upper-case hexadecimal items; after every tick no record table has its
 // views suspended and the views know every row, and ReadAllState is set exactly when the tick
-// handled a recalled record (also one whose decoding failed), so that Read-ALL always goes on.
+// handled a recalled record (also one whose decoding failed), so that Read-ALL always goes on; once
+// the timer has nothing more to do, a list that holds an "AB", "CD" pair begins with one.
 #include "meter/TMainCore.h"
 #include "meter/frames/MeterFrame.h"
 #include "meter/records/RecordTable.h"
@@ -108,6 +109,19 @@ public:
         CheckTable(FCore.DMFrm().cds_2);
     }
 
+    // Once the timer has nothing more to do, nothing stands in front of a header: a list that holds
+    // an "AB", "CD" pair begins with one, so stray bytes never hold the frames behind them up.
+    void CheckNothingBeforeAHeader() const {
+        const QStringList& list = FCore.Receiver().FReciveSL;
+        for (qsizetype k = 1; k + 1 < list.size(); ++k) {
+            if (list.at(k) == QLatin1String("AB") && list.at(k + 1) == QLatin1String("CD")) {
+                Require(list.at(0) == QLatin1String("AB") && list.at(1) == QLatin1String("CD"),
+                        "stray bytes in front of a header stay when the timer has nothing more to do");
+                return;
+            }
+        }
+    }
+
     void CheckItems() const {
         for (const QString& item : FCore.Receiver().FReciveSL)
             Require(IsHexItem(item), "the receive list holds an item that is no two-digit hex text");
@@ -183,6 +197,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (core.Receiver().FReciveSL.size() != before)
             idle = 0;
     }
+    run.CheckNothingBeforeAHeader();
     (void)core.PubShareInfo.release();
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -26,11 +27,15 @@ std::vector<uint8_t> Bytes(const char* spaced) {
     return out;
 }
 
-QStringList Items(const char* spaced) { return QString::fromLatin1(spaced).split(' ', Qt::SkipEmptyParts); }
+QStringList Items(const char* spaced) {
+    return QString::fromLatin1(spaced).split(' ', Qt::SkipEmptyParts);
+}
 
 class FrameReceiverTest : public ::testing::Test {
 protected:
-    FrameReceiverTest() : receiver(ProfileFor(MeterModel::C).Receive, &panels) { receiver.SetDecoders(&decoders); }
+    FrameReceiverTest() : receiver(ProfileFor(MeterModel::C).Receive, &panels) {
+        receiver.SetDecoders(&decoders);
+    }
 
     void Feed(const char* spaced) {
         const auto b = Bytes(spaced);
@@ -109,27 +114,22 @@ TEST_F(FrameReceiverTest, WrongChecksumDropsTheFrameSilently) {
     EXPECT_EQ(panels.Text(1), "kept");
 }
 
-TEST_F(FrameReceiverTest, StrayBytesBeforeHeaderGoWithTheFrame) {
-    Feed("12 34 AB CD 05 00 01 4F 4B A0 00");
+// Whatever stands in front of the first "AB", "CD" pair goes in the tick that takes the frame
+// behind it: also a "CD" or an "AB" that is no header's.
+class StrayBytesTest : public FrameReceiverTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(StrayBytesTest, GoWithTheFrameBehindThem) {
+    Feed(GetParam());
+    Feed(kAckOk);
+    Feed("AB CD 05");
     receiver.tmr1Timer();
-    EXPECT_TRUE(receiver.FReciveSL.isEmpty());
     EXPECT_EQ(panels.Text(1), "Instruct Send Ok");
+    EXPECT_EQ(receiver.FReciveSL, Items("AB CD 05"));
 }
 
-TEST_F(FrameReceiverTest, LoneCDInFrontBlocksUntilTheBufferIsEmptiedByTheReceiveRule) {
-    Feed("CD AB CD 05 00 01 4F 4B A0 00");
-    receiver.tmr1Timer();
-    EXPECT_EQ(receiver.FReciveSL.size(), 10);
-    EXPECT_EQ(panels.Text(1), "");
-    // More blocks pile up behind it until one arrives while the buffer holds more than 200 items.
-    std::vector<uint8_t> block(191, 0x00);
-    receiver.CP21101ReceiveData(block.data(), static_cast<uint32_t>(block.size()));
-    EXPECT_EQ(receiver.FReciveSL.size(), 201);
-    Feed(kAckOk);
-    EXPECT_EQ(receiver.FReciveSL.size(), 9);
-    receiver.tmr1Timer();
-    EXPECT_EQ(panels.Text(1), "Instruct Send Ok");
-}
+INSTANTIATE_TEST_SUITE_P(Strays, StrayBytesTest,
+                         ::testing::Values("12 34", "CD", "CD CD", "CD 0F 00 02", "AB", "AB AB",
+                                           "12 AB 34 CD", "CD AB 0F CD AB"));
 
 TEST_F(FrameReceiverTest, TwoFramesTakeTwoTicks) {
     Feed("AB CD 05 00 01 4F 4B A0 00 AB CD 05 00 01 45 52 9D 00");
@@ -248,7 +248,8 @@ TEST_P(ReceiveLimitABTest, BlockAppendedOrDroppedByWhatWaits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReceiveLimitABTest,
-                         ::testing::Values(WaitingCase{MeterModel::A, 100, true}, WaitingCase{MeterModel::A, 150, false},
+                         ::testing::Values(WaitingCase{MeterModel::A, 100, true},
+                                           WaitingCase{MeterModel::A, 150, false},
                                            WaitingCase{MeterModel::B, 100, true},
                                            WaitingCase{MeterModel::B, 150, false}));
 
@@ -376,33 +377,91 @@ TEST_P(StuckReceiveListTest, AFullBufferThatStillHoldsFramesIsNotCut) {
 
 INSTANTIATE_TEST_SUITE_P(ModelsAB, StuckReceiveListTest, ::testing::Values(MeterModel::A, MeterModel::B));
 
-// A frame the previous connection left one or more bytes short is completed by the first bytes of
-// the new stream; its checksum then fails. What the drop leaves must not hold the new stream up:
-// every frame after the one it ate is decoded in the round that brings it, in every model.
-class LeftOverFrameTest : public ReceiverRoundsTest {
-protected:
-    // Two ticks to a round: the new frame must be taken at once, not a poll later.
-    LeftOverFrameTest() : ReceiverRoundsTest(2) {}
+// Hands every live frame the receiver takes over to a list, as its bytes.
+class RecordingDecoders : public FrameDecoders {
+public:
+    explicit RecordingDecoders(FrameReceiver& receiver) : FReceiver(receiver) {}
+    void AnalyseLiveFrame() override {
+        QByteArray frame;
+        for (const QString& item : FReceiver.FAnalySL)
+            frame.append(static_cast<char>(item.toUInt(nullptr, 16)));
+        Frames.push_back(frame);
+    }
+    void AnalyseRecallFrame() override {}
+    void AnalyseReplyFrame() override {}
+    std::vector<QByteArray> Frames;
+
+private:
+    FrameReceiver& FReceiver;
 };
 
-TEST_P(LeftOverFrameTest, TheNewStreamIsReadFromItsSecondFrameWhateverWasMissing) {
-    // A live frame whose payload holds a "CD" that no "AB" precedes.
-    const QByteArray live = MeterFrame::Build(0x02, QByteArray::fromHex("0001020130CD8C3F3000"));
-    ASSERT_FALSE(live.mid(2).contains("\xAB\xCD"));
-    for (int missing = 1; missing <= live.size() - 4; ++missing) {
-        SCOPED_TRACE(missing);
-        receiver.FReciveSL.clear();
-        int decoded = 0;
-        ON_CALL(decoders, AnalyseLiveFrame()).WillByDefault(InvokeWithoutArgs([&] { ++decoded; }));
-        Deliver(live.left(live.size() - missing)); // what the last connection left
-        EXPECT_EQ(decoded, 0);
-        Deliver(live); // the new stream's first frame, which the left-over frame eats into
-        for (int round = 2; round <= 6; ++round) {
-            const int before = decoded;
-            Deliver(live);
-            EXPECT_EQ(decoded, before + 1) << "round " << round;
+// A live frame of 17 bytes, or of 27 with an aux and a bar value; `k` sets the value. The payload
+// holds a "CD" and an "AB", neither of them a header's.
+QByteArray LiveFrameFor(int k, bool withAuxAndBar) {
+    QByteArray p = withAuxAndBar ? QByteArray::fromHex("09010201") : QByteArray::fromHex("00010201");
+    p.append(static_cast<char>(k));
+    p.append(QByteArray::fromHex("CD8C3F3000"));
+    if (withAuxAndBar)
+        p.append(QByteArray::fromHex("00AB484210120000CD3F"));
+    return MeterFrame::Build(MeterFrame::fcLive, p);
+}
+
+// A frame the previous connection left short stays in the receive list, and the new stream's first
+// bytes complete it: its checksum fails. Whatever was left of it, however the new stream is split
+// into blocks, that frame is the only one lost. Each frame of the new stream is decoded before the
+// next block arrives, except those that lie inside the length the left-over frame claims: they
+// wait until that length has arrived and the checksum can fail.
+class LeftOverFrameTest : public ::testing::TestWithParam<MeterModel> {};
+
+TEST_P(LeftOverFrameTest, OnlyTheFrameCutShortIsLost) {
+    std::vector<QByteArray> frames;
+    QByteArray stream;
+    std::vector<qsizetype> ends; // where each frame of the new stream ends in it
+    for (int k = 0; k < 4; ++k) {
+        frames.push_back(LiveFrameFor(0x30 + k, k % 2 == 1));
+        ASSERT_FALSE(frames.back().mid(1).contains("\xAB\xCD"));
+        stream += frames.back();
+        ends.push_back(stream.size());
+    }
+    for (const QByteArray& cut : {LiveFrameFor(0x20, false), LiveFrameFor(0x21, true)}) {
+        for (qsizetype left = 1; left < cut.size(); ++left) {
+            for (qsizetype block = 1; block <= stream.size(); ++block) {
+                StatusPanels panels;
+                FrameReceiver receiver(ProfileFor(GetParam()).Receive, &panels);
+                RecordingDecoders decoded(receiver);
+                receiver.SetDecoders(&decoded);
+                const auto deliver = [&](const QByteArray& bytes) {
+                    receiver.CP21101ReceiveData(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                                static_cast<uint32_t>(bytes.size()));
+                    // The frame timer's ticks until the next block: until one changes nothing.
+                    for (int tick = 0; tick < 1000; ++tick) {
+                        const qsizetype before = receiver.FReciveSL.size();
+                        receiver.tmr1Timer();
+                        if (receiver.FReciveSL.size() == before)
+                            break;
+                    }
+                };
+                deliver(cut.left(left));
+                // Without its whole length field the left-over header claims more than can arrive.
+                const qsizetype claimed = left >= 4 ? cut.size() - left : 0;
+                for (qsizetype at = 0; at < stream.size(); at += block) {
+                    deliver(stream.mid(at, block));
+                    const qsizetype in = at + block;
+                    const auto whole = in < claimed ? 0
+                                                    : std::count_if(ends.begin(), ends.end(),
+                                                                    [&](qsizetype end) { return end <= in; });
+                    const std::vector<QByteArray> expected(frames.begin(), frames.begin() + whole);
+                    if (decoded.Frames != expected) {
+                        ADD_FAILURE() << "a frame of " << cut.size() << " bytes left with " << left
+                                      << " of them, the new stream in blocks of " << block << ": "
+                                      << decoded.Frames.size() << " frames decoded after " << in << " bytes, "
+                                      << expected.size() << " sent";
+                        return;
+                    }
+                }
+                EXPECT_TRUE(receiver.FReciveSL.isEmpty());
+            }
         }
-        EXPECT_TRUE(receiver.FReciveSL.isEmpty());
     }
 }
 
@@ -434,6 +493,17 @@ INSTANTIATE_TEST_SUITE_P(
                       AfterDropCase{"theRestThenAHeader", "CD 05 00 AB 12 CD AB CD 05", "AB CD 05"},
                       AfterDropCase{"aLastAB", "CD 05 00 AB", "AB"}, AfterDropCase{"nothing", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FrameReceiverTest, ADropKeepsAHeaderInsideTheLengthOfTheBadFrame) {
+    // What a reconnect leaves: the first four bytes of an acknowledgement; then the new stream's.
+    Feed("AB CD 05 00");
+    Feed(kAckOk);
+    receiver.tmr1Timer(); // AB CD 05 00 AB CD 05 00 01: a wrong checksum
+    EXPECT_EQ(receiver.FReciveSL, Items(kAckOk));
+    EXPECT_EQ(panels.Text(1), "");
+    receiver.tmr1Timer();
+    EXPECT_EQ(panels.Text(1), "Instruct Send Ok");
+}
 
 TEST(MeterFrameBuild, MatchesTheAcknowledgementExample) {
     const QByteArray frame = MeterFrame::Build(0x01, QByteArray("OK"));

@@ -125,27 +125,42 @@ TEST_F(LiveReadingEndToEnd, PulseOutputShowsItsPagesAndTable) {
 }
 
 // A frame cut short by the end of a connection stays in the receive list; the new connection's
-// first byte completes it and its checksum fails. The new connection's readings must not wait
-// behind what is left of it: each one the meter sends is recorded.
-class ReconnectEndToEnd : public LiveReadingEndToEnd, public ::testing::WithParamInterface<MeterModel> {};
+// first bytes complete it and its checksum fails. The new connection's readings must not wait
+// behind what is left of it, nor be lost with it: each one the meter sends is recorded.
+class ReconnectEndToEnd : public LiveReadingEndToEnd, public ::testing::WithParamInterface<MeterModel> {
+protected:
+    // Connects, leaves the start of a frame in the receive list, and connects again.
+    void ReconnectAfter(const QByteArray& cut) {
+        Start(GetParam());
+        Button("btnConn")->click();
+        ASSERT_TRUE(Run(400, [&] { return Rows() >= 1; }));
+        ASSERT_EQ(
+            Sim.QueueBytes(nullptr, reinterpret_cast<const uint8_t*>(cut.constData()), uint32_t(cut.size())),
+            0);
+        const QStringList& list = window->Core().Receiver().FReciveSL;
+        ASSERT_TRUE(WaitUntil([&] { return list.size() == cut.size(); }));
+        Button("btnDisConn")->click();
+        Button("btnConn")->click();
+        ASSERT_TRUE(window->Link().Connected());
+        ASSERT_EQ(list.size(), cut.size()) << "connecting leaves the list as it was";
+    }
+    void EveryReadingIsRecorded() {
+        const int before = Rows();
+        for (int reading = 1; reading <= 3; ++reading)
+            ASSERT_TRUE(Run(333, [&] { return Rows() == before + reading; })) << "reading " << reading;
+    }
+};
 
-TEST_P(ReconnectEndToEnd, AFrameLeftShortDoesNotHoldUpTheNewConnection) {
-    Start(GetParam());
-    Button("btnConn")->click();
-    ASSERT_TRUE(Run(400, [&] { return Rows() >= 1; }));
-    const QByteArray cut = MeterFrame::Build(MeterFrame::fcLive, QByteArray(13, '\x01')).chopped(1);
-    ASSERT_EQ(
-        Sim.QueueBytes(nullptr, reinterpret_cast<const uint8_t*>(cut.constData()), uint32_t(cut.size())), 0);
-    const QStringList& list = window->Core().Receiver().FReciveSL;
-    ASSERT_TRUE(WaitUntil([&] { return list.size() == cut.size(); }));
-    Button("btnDisConn")->click();
-    Button("btnConn")->click();
-    ASSERT_TRUE(window->Link().Connected());
-    ASSERT_EQ(list.size(), cut.size()) << "connecting leaves the list as it was";
+TEST_P(ReconnectEndToEnd, AFrameLeftOneByteShortDoesNotHoldUpTheNewConnection) {
+    ReconnectAfter(MeterFrame::Build(MeterFrame::fcLive, QByteArray(13, '\x01')).chopped(1));
+    EveryReadingIsRecorded();
+}
 
-    const int before = Rows();
-    for (int reading = 1; reading <= 3; ++reading)
-        ASSERT_TRUE(Run(333, [&] { return Rows() == before + reading; })) << "reading " << reading;
+TEST_P(ReconnectEndToEnd, AFrameLeftWithItsLengthOnlyTakesNoReadingWithIt) {
+    // It claims 13 bytes more: the acknowledgement of the stream's start (9) and the first 4 bytes
+    // of the first reading, which begins inside what it claims.
+    ReconnectAfter(MeterFrame::Build(MeterFrame::fcLive, QByteArray(10, '\x01')).left(4));
+    EveryReadingIsRecorded();
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ReconnectEndToEnd, ::testing::ValuesIn(kModels), ModelParamName);
