@@ -403,57 +403,43 @@ TEST_P(TheNextCommandRuns, AfterACommandHasEndedAnyWay) {
     }
 }
 
+const CommandEnd kCommandEnds[] = {
+    {"ReadOneWithoutACount", [](MemoryCore&) {}, kMemoryCommands[1]},
+    {"ReadOneAboveTheCount",
+     [](MemoryCore& m) {
+         m.SetCount(1);
+         m.core.StoredRecords().cxEdtReadIndexCurChange("2");
+     },
+     kMemoryCommands[1]},
+    {"ReadAllWithoutACount", [](MemoryCore&) {}, kMemoryCommands[2]},
+    {"ReadAllWhileAutoSaving",
+     [](MemoryCore& m) {
+         m.SetCount(3);
+         Reading autoSaving;
+         autoSaving.AutoSave = 5;
+         m.Feed(autoSaving);
+     },
+     kMemoryCommands[2]},
+    {"ReadAllCancelled", [](MemoryCore& m) { m.SetCount(3); }, kMemoryCommands[2]},
+    {"ReadAllFailing",
+     [](MemoryCore& m) {
+         m.SetCount(3);
+         m.core.StoredRecords().Seams.ShowProgress = [](ReadAllProgress&) -> bool {
+             throw std::runtime_error("boom");
+         };
+     },
+     kMemoryCommands[2]},
+    {"DeleteOneNotANumber",
+     [](MemoryCore& m) {
+         m.SetCount(3);
+         m.core.StoredRecords().cxEdtDelIndexCurChange("");
+     },
+     kMemoryCommands[3]},
+    {"DeleteAll", [](MemoryCore&) {}, kMemoryCommands[4]},
+};
+
 INSTANTIATE_TEST_SUITE_P(Ends, TheNextCommandRuns,
-                         ::testing::Combine(
-                             ::testing::ValuesIn(kModels), ::testing::Values(
-                                                               CommandEnd{"ReadOneWithoutACount",
-                                                                          [](MemoryCore&) {},
-                                                                          kMemoryCommands[1]},
-                                                               CommandEnd{"ReadOneAboveTheCount",
-                                                                          [](MemoryCore& m) {
-                                                                              m.SetCount(1);
-                                                                              m.core.StoredRecords()
-                                                                                  .cxEdtReadIndexCurChange(
-                                                                                      "2");
-                                                                          },
-                                                                          kMemoryCommands[1]},
-                                                               CommandEnd{"ReadAllWithoutACount",
-                                                                          [](MemoryCore&) {},
-                                                                          kMemoryCommands[2]},
-                                                               CommandEnd{"ReadAllWhileAutoSaving",
-                                                                          [](MemoryCore& m) {
-                                                                              m.SetCount(3);
-                                                                              Reading autoSaving;
-                                                                              autoSaving.AutoSave = 5;
-                                                                              m.Feed(autoSaving);
-                                                                          },
-                                                                          kMemoryCommands[2]},
-                                                               CommandEnd{"ReadAllCancelled",
-                                                                          [](MemoryCore& m) {
-                                                                              m.SetCount(3);
-                                                                          },
-                                                                          kMemoryCommands[2]},
-                                                               CommandEnd{"ReadAllFailing",
-                                                                          [](MemoryCore& m) {
-                                                                              m.SetCount(3);
-                                                                              m.core.StoredRecords()
-                                                                                  .Seams.ShowProgress =
-                                                                                  [](ReadAllProgress&)
-                                                                                  -> bool {
-                                                                                  throw std::runtime_error(
-                                                                                      "boom");
-                                                                              };
-                                                                          },
-                                                                          kMemoryCommands[2]},
-                                                               CommandEnd{"DeleteOneNotANumber",
-                                                                          [](MemoryCore& m) {
-                                                                              m.SetCount(3);
-                                                                              m.core.StoredRecords()
-                                                                                  .cxEdtDelIndexCurChange("");
-                                                                          },
-                                                                          kMemoryCommands[3]},
-                                                               CommandEnd{"DeleteAll", [](MemoryCore&) {},
-                                                                          kMemoryCommands[4]})),
+                         ::testing::Combine(::testing::ValuesIn(kModels), ::testing::ValuesIn(kCommandEnds)),
                          [](const auto& info) {
                              return std::string(ModelName(std::get<0>(info.param))) + "_" +
                                     std::get<1>(info.param).name;
@@ -531,9 +517,10 @@ TEST(DelayMsTest, EndsAtOnceWhenTheApplicationQuits) {
 
 // A command whose wait the quit cut short gives up instead of writing to a meter that the
 // program is leaving.
-TEST_P(StoredRecordsEveryModel, ACommandGivesUpWhenTheApplicationQuitsDuringItsWait) {
-    if (!C())
-        GTEST_SKIP() << "only QV560C's read commands wait with events running";
+// Only QV560C's read commands wait with events running.
+TEST(StoredRecordsQuitting, ACommandGivesUpWhenTheApplicationQuitsDuringItsWait) {
+    MemoryCore m(MeterModel::C);
+    StoredRecordCommands& cmd = m.core.StoredRecords();
     m.SetCount(3);
     bool shown = false;
     cmd.Seams.ShowProgress = [&](ReadAllProgress&) { return shown = true; };
