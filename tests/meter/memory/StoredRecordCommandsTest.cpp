@@ -324,7 +324,9 @@ class OneMemoryCommandAtATime
 // queue, as a user's does, and reaches the button in the first wait that follows): the first writes
 // exactly what it writes alone, and the meter never sees the second's frames in between.
 TEST_P(OneMemoryCommandAtATime, ASecondCommandWritesNothingWhileTheFirstRuns) {
-    const auto& [model, first, second] = GetParam();
+    const MeterModel model = std::get<0>(GetParam());
+    const MemoryCommand& first = std::get<1>(GetParam());
+    const MemoryCommand& second = std::get<2>(GetParam()); // a lambda below takes it
     Bytes alone;
     {
         OneAtATimeCore c(model);
