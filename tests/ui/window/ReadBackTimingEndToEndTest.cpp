@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <ctime>
 #include <functional>
+#include <string_view>
 
 using ::testing::ElementsAre;
 
@@ -146,6 +147,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---------------------------------------------------------------------------------------------
 
+// The record numbers of the read requests among the frames.
+std::vector<int> ReadIndexes(const std::vector<LoggedFrame>& frames) {
+    std::vector<int> indexes;
+    for (const LoggedFrame& f : frames)
+        if (f.Code == ccReadIndex)
+            indexes.push_back(f.Bytes[5] | f.Bytes[6] << 8);
+    return indexes;
+}
+
 class DoubleClickReadAll : public ReadBackTiming, public ::testing::WithParamInterface<MeterModel> {};
 
 // The two clicks of a double click wait in the event queue as a user's do: the second reaches the
@@ -174,13 +184,11 @@ TEST_P(DoubleClickReadAll, ReadsEveryRecordOnce) {
                    (!C || !messages.isEmpty());
         },
         30000));
-    WaitUntil([] { return false; }, 500); // a second Read-ALL, were one started, would show now
+    // Any click still waiting is handled now; a second Read-ALL it started would run here in full
+    // (its requests are written at once) and show in the log.
+    QCoreApplication::processEvents();
     EXPECT_EQ(Rows(), 3);
-    std::vector<int> requests;
-    for (const LoggedFrame& f : Frames())
-        if (f.Code == ccReadIndex)
-            requests.push_back(f.Bytes[5] | f.Bytes[6] << 8);
-    EXPECT_THAT(requests, ElementsAre(1, 2, 3));
+    EXPECT_THAT(ReadIndexes(Frames()), ElementsAre(1, 2, 3));
     EXPECT_EQ(messages, C ? QStringList{"Recall data has been completed."} : QStringList{});
 }
 
@@ -264,7 +272,7 @@ class SecondCommandDuring : public ReadBackTiming, public ::testing::WithParamIn
 protected:
     static constexpr int kRecords = 5;
 
-    // Clicks the second command at its moment, once; `clicked` tells when it was.
+    // Clicks the second command at its moment, once; `clicked` tells whether it has been.
     void ClickSecondAtItsMoment() {
         const InterleaveCase& c = GetParam();
         auto click = [this, c] {
@@ -291,14 +299,6 @@ protected:
             (bytes < bytesOfFirst ? first : after).push_back(f);
             bytes += f.Bytes.size();
         }
-    }
-
-    static std::vector<int> ReadIndexes(const std::vector<LoggedFrame>& frames) {
-        std::vector<int> indexes;
-        for (const LoggedFrame& f : frames)
-            if (f.Code == ccReadIndex)
-                indexes.push_back(f.Bytes[5] | f.Bytes[6] << 8);
-        return indexes;
     }
 
     bool clicked = false;
@@ -339,8 +339,8 @@ std::vector<InterleaveCase> ReadAllCases() {
         for (const SecondCommand& second :
              {kThenDeleteAll, kThenDeleteFive, kThenReadTwo, kThenQueryCount, kThenTabChange})
             for (int moment : {0, 50, 150, 300, kInTheDialog})
-                if (second.name != kThenTabChange.name ||
-                    m == MeterModel::C) // only QV560C handles the tab change
+                // Only QV560C queries the count on the tab change.
+                if (std::string_view(second.name) != kThenTabChange.name || m == MeterModel::C)
                     cases.push_back({m, second, moment});
     return cases;
 }
@@ -356,7 +356,8 @@ TEST_P(SecondCommandDuringReadOne, RunsAfterTheFirstOrNotAtAll) {
     const InterleaveCase& c = GetParam();
     Open(c.model, kRecords);
     ReadDeleteTab().cxEdtReadIndex->setText("2");
-    const Input input = c.second.name == kThenReadTwoByKeys.name ? Input::Keys : Input::Mouse;
+    const Input input =
+        std::string_view(c.second.name) == kThenReadTwoByKeys.name ? Input::Keys : Input::Mouse;
     ClickSecondAtItsMoment();
     UserClick(ReadDeleteTab().btnReadIndex, input);
     const size_t bytesOfFirst = Sim.WrittenBytes().size();
