@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
-#include <QScopeGuard>
 
 namespace {
 
@@ -31,6 +30,26 @@ public:
 private:
     std::unique_ptr<ReadAllProgress>& FProgress;
     StatusPanels& FPanels;
+};
+
+// Marks the one memory command under way, from its start to its end however it ends. When
+// another one holds the mark already, it takes nothing and its command must do nothing.
+class OneCommandAtATime {
+public:
+    explicit OneCommandAtATime(bool& running) : FRunning(running), FTaken(!running) { FRunning = true; }
+    ~OneCommandAtATime() {
+        if (FTaken)
+            FRunning = false;
+    }
+    OneCommandAtATime(const OneCommandAtATime&) = delete;
+    OneCommandAtATime& operator=(const OneCommandAtATime&) = delete;
+
+    // False: another command runs; this one must not write to the meter.
+    bool Taken() const { return FTaken; }
+
+private:
+    bool& FRunning;
+    const bool FTaken;
 };
 
 } // namespace
@@ -66,12 +85,20 @@ bool StoredRecordCommands::EnteredIndex(const QString& value, qint64& n) {
     return ok;
 }
 
-void StoredRecordCommands::btnQueryDataCountClick() {
+void StoredRecordCommands::SendQueryCount() {
     FSender.Send(F.Frames->QueryCountFrame, F.FrameSet->WayOf(FrameId::QueryCount));
 }
 
+void StoredRecordCommands::btnQueryDataCountClick() {
+    const OneCommandAtATime alone(FCommandRunning);
+    if (alone.Taken())
+        SendQueryCount();
+}
+
 void StoredRecordCommands::QueryCountInOneWrite() {
-    FSender.SendBytes(F.Frames->QueryCountFrame);
+    const OneCommandAtATime alone(FCommandRunning);
+    if (alone.Taken())
+        FSender.SendBytes(F.Frames->QueryCountFrame);
 }
 
 void StoredRecordCommands::DoReadIndex(int aValue) {
@@ -81,10 +108,13 @@ void StoredRecordCommands::DoReadIndex(int aValue) {
 }
 
 void StoredRecordCommands::btnReadIndexClick() {
+    const OneCommandAtATime alone(FCommandRunning);
+    if (!alone.Taken())
+        return;
     if (!F.IsPaused())
         Pause();
-    if (FVariant.ReadOneWaitsAndShowsGrid)
-        DelayMs(300);
+    if (FVariant.ReadOneWaitsAndShowsGrid && !DelayMs(300))
+        return;
     if (F.Replies->barEditDataCount.isEmpty()) {
         Message(kQueryCountFirst);
         return;
@@ -102,20 +132,18 @@ void StoredRecordCommands::btnReadIndexClick() {
 }
 
 void StoredRecordCommands::btnReadAllDataClick() {
-    // Its waits let clicks through: a second Read-ALL (a double click, say) would run inside this
-    // one and read every record twice, or take over its progress, which would be freed under it.
-    if (FReadAllRunning)
+    const OneCommandAtATime alone(FCommandRunning);
+    if (!alone.Taken())
         return;
-    FReadAllRunning = true;
-    const auto done = qScopeGuard([this] { FReadAllRunning = false; });
-
     if (FVariant.ReadAllQueriesCount) {
         if (!F.IsPaused()) {
             Pause();
-            DelayMs(200);
+            if (!DelayMs(200))
+                return;
         }
         FSender.SendBytes(F.Frames->QueryCountFrame);
-        DelayMs(200); // the count reply refreshes the count edit meanwhile
+        if (!DelayMs(200)) // the count reply refreshes the count edit meanwhile
+            return;
     } else {
         if (!F.IsPaused())
             Pause();
@@ -153,6 +181,9 @@ void StoredRecordCommands::btnReadAllDataClick() {
 }
 
 void StoredRecordCommands::btnDeleteIndexClick() {
+    const OneCommandAtATime alone(FCommandRunning);
+    if (!alone.Taken())
+        return;
     if (F.Replies->barEditDataCount.isEmpty()) {
         Message(kQueryCountFirst);
         return;
@@ -167,11 +198,14 @@ void StoredRecordCommands::btnDeleteIndexClick() {
     FSender.Send(F.Frames->CompleteDeleteIndexFrame(static_cast<int>(n)),
                  F.FrameSet->WayOf(FrameId::DeleteIndex));
     SleepMs(100);
-    btnQueryDataCountClick();
+    SendQueryCount();
 }
 
 void StoredRecordCommands::btnDelAllDataClick() {
+    const OneCommandAtATime alone(FCommandRunning);
+    if (!alone.Taken())
+        return;
     FSender.Send(F.Frames->DeleteAllFrame, F.FrameSet->WayOf(FrameId::DeleteAll));
     SleepMs(200);
-    btnQueryDataCountClick();
+    SendQueryCount();
 }

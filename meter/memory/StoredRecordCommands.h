@@ -20,6 +20,12 @@ struct TReadingState;
 // count, reading one stored record or all of them (Read-ALL with its progress), deleting one or
 // all, and the two index edits' values with their key filter. What needs a widget (a message box,
 // the pause button, the grid page, the modal progress dialog) goes through Seams.
+//
+// One command at a time: the waits of a command (and the progress dialog's loop) let clicks
+// through, and a command run inside another one would interleave its frames with the other's on
+// the meter: a delete in the middle of Read-ALL, a record read twice. So while one of these
+// commands runs, from its start to its end (also when it fails), every other one, the count query
+// of the tab change included, does nothing.
 class StoredRecordCommands : public QObject {
     Q_OBJECT
 public:
@@ -57,26 +63,30 @@ public:
     // the null character, which discards it.
     static void IndexKeyPress(QChar& Key);
 
+    // The five commands of the tab. Each does nothing while another memory command runs.
     void btnQueryDataCountClick();
     void btnReadIndexClick();
     void btnReadAllDataClick();
     void btnDeleteIndexClick();
     void btnDelAllDataClick();
-    // Entering the ribbon tab "  Read And Delete  ": the count query in one write.
+    // Entering the ribbon tab "  Read And Delete  ": the count query in one write; nothing while
+    // another memory command runs.
     void QueryCountInOneWrite();
 
-    // Requests stored record aValue (from 1); nothing for 0.
+    // Requests stored record aValue (from 1); nothing for 0. A step of the commands above, not
+    // a command of its own: it does not wait for the others.
     void DoReadIndex(int aValue);
 
     // The progress of the Read-ALL that runs now (SetProgressFrm); null outside Read-ALL.
     ReadAllProgress* SetProgressFrm() const { return FSetProgressFrm.get(); }
-    // True from the start of a Read-ALL until it has ended; another one does nothing meanwhile.
-    bool ReadAllRunning() const { return FReadAllRunning; }
+    // True from the start of a memory command until it has ended; another one does nothing meanwhile.
+    bool MemoryCommandRunning() const { return FCommandRunning; }
 
     const ReadBackVariant& Variant() const { return FVariant; }
 
 private:
     void Pause();
+    void SendQueryCount();
     void Message(const QString& text);
     // The index of an edit as entered; false (after the message) when it holds no whole number.
     bool EnteredIndex(const QString& value, qint64& n);
@@ -85,5 +95,5 @@ private:
     Parts F;
     CommandSender FSender;
     std::unique_ptr<ReadAllProgress> FSetProgressFrm;
-    bool FReadAllRunning = false;
+    bool FCommandRunning = false;
 };

@@ -1,14 +1,16 @@
 // The commands of the tab "  Read And Delete  " through a TMainCore of each model: what they
-// write to the link, the checks and their messages, the waits, and DelayMs itself.
+// write to the link, the checks and their messages, the waits, one command at a time, and DelayMs
+// itself.
 #include "tests/meter/memory/MemoryCoreFixture.h"
 
 #include "meter/memory/DelayMs.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QTimer>
 
-#include <ctime>
+#include <functional>
 
 using namespace live;
 using namespace memory;
@@ -257,74 +259,193 @@ TEST_P(StoredRecordsEveryModel, ASecondReadAllDuringTheFirstLeavesItsProgressAlo
     EXPECT_EQ(cmd.SetProgressFrm(), nullptr);
 }
 
-// The command code of the frame whose last byte ends `written` (a run of whole frames), or -1.
-int CodeOfFrameJustEnded(const Bytes& written) {
+// ---------------------------------------------------------------------------------------------
+// One memory command at a time. A click on another command of the tab is handled while a command
+// waits (its waits and the progress dialog's loop process events); it must not write a byte until
+// the first has ended.
+
+struct MemoryCommand {
+    const char* name;
+    void (*run)(StoredRecordCommands&);
+};
+
+const MemoryCommand kMemoryCommands[] = {
+    {"QueryCount", [](StoredRecordCommands& c) { c.btnQueryDataCountClick(); }},
+    {"ReadOne", [](StoredRecordCommands& c) { c.btnReadIndexClick(); }},
+    {"ReadAll", [](StoredRecordCommands& c) { c.btnReadAllDataClick(); }},
+    {"DeleteOne", [](StoredRecordCommands& c) { c.btnDeleteIndexClick(); }},
+    {"DeleteAll", [](StoredRecordCommands& c) { c.btnDelAllDataClick(); }},
+    {"TabQueryCount", [](StoredRecordCommands& c) { c.QueryCountInOneWrite(); }},
+};
+
+// A core that knows a count of 3, with the stream running, "2" in both index edits and a progress
+// dialog whose loop runs the waiting events once and is then cancelled. Each write call is
+// reported to `onWrite` with every byte written so far.
+struct OneAtATimeCore {
+    explicit OneAtATimeCore(MeterModel model) : m(model), cmd(m.core.StoredRecords()) {
+        m.SetCount(3);
+        cmd.cxEdtReadIndexCurChange("2");
+        cmd.cxEdtDelIndexCurChange("2");
+        cmd.Seams.ShowProgress = [](ReadAllProgress&) {
+            QCoreApplication::processEvents();
+            return false;
+        };
+        const auto record = m.core.LinkTransmit;
+        m.core.LinkTransmit = [this, record](const uint8_t* data, uint32_t count, uint32_t* written) {
+            const bool result = record(data, count, written);
+            if (onWrite)
+                onWrite(m.Written());
+            return result;
+        };
+    }
+    MemoryCore m;
+    StoredRecordCommands& cmd;
+    std::function<void(const Bytes&)> onWrite;
+};
+
+// The number of whole frames at the start of `written`, or -1 when it ends inside a frame.
+int WholeFrames(const Bytes& written) {
     size_t at = 0;
-    int code = -1;
+    int frames = 0;
     while (at + 5 <= written.size()) {
         const size_t end = at + 4 + size_t(written[at + 2] | written[at + 3] << 8);
         if (end > written.size())
             return -1;
-        code = written[at + 4];
+        ++frames;
         at = end;
     }
-    return at == written.size() ? code : -1;
+    return at == written.size() ? frames : -1;
 }
 
-// A second click on "Read ALL Data" (a double click) is handled while the first Read-ALL waits. The
-// write named here brings it: it is queued when that write is made, so it arrives in the wait
-// that follows. It must do nothing, and a Read-ALL after the first has ended must run again.
-struct SecondClickCase {
+class OneMemoryCommandAtATime
+    : public ::testing::TestWithParam<std::tuple<MeterModel, MemoryCommand, MemoryCommand>> {};
+
+// The second command is clicked after each frame of the first in turn (the click waits in the event
+// queue, as a user's does, and reaches the button in the first wait that follows): the first writes
+// exactly what it writes alone, and the meter never sees the second's frames in between.
+TEST_P(OneMemoryCommandAtATime, ASecondCommandWritesNothingWhileTheFirstRuns) {
+    const MeterModel model = std::get<0>(GetParam());
+    const MemoryCommand& first = std::get<1>(GetParam());
+    const MemoryCommand& second = std::get<2>(GetParam()); // a lambda below takes it
+    Bytes alone;
+    {
+        OneAtATimeCore c(model);
+        first.run(c.cmd);
+        alone = c.m.Written();
+    }
+    const int frames = WholeFrames(alone);
+    ASSERT_GT(frames, 0);
+    int takenInWhileRunning = 0;
+    for (int after = 1; after <= frames; ++after) {
+        OneAtATimeCore c(model);
+        bool queued = false;
+        c.onWrite = [&](const Bytes& written) {
+            if (WholeFrames(written) == after && !queued) {
+                queued = true;
+                QTimer::singleShot(0, &c.cmd, [&] {
+                    // A click taken in once the first has ended is an ordinary command of its own.
+                    if (c.cmd.MemoryCommandRunning()) {
+                        ++takenInWhileRunning;
+                        second.run(c.cmd);
+                    }
+                });
+            }
+        };
+        first.run(c.cmd);
+        EXPECT_EQ(c.m.Written(), alone) << "second clicked after frame " << after;
+        EXPECT_FALSE(c.cmd.MemoryCommandRunning()) << "the first has ended";
+        QCoreApplication::processEvents(); // a click still waiting goes now
+        EXPECT_TRUE(queued);
+    }
+    // Read-ALL, and QV560C's read of one record, take clicks in while they run.
+    const std::string name = first.name;
+    const bool waits = name == "ReadAll" || (name == "ReadOne" && model == MeterModel::C);
+    EXPECT_EQ(takenInWhileRunning > 0, waits);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, OneMemoryCommandAtATime,
+                         ::testing::Combine(::testing::ValuesIn(kModels),
+                                            ::testing::ValuesIn(kMemoryCommands),
+                                            ::testing::ValuesIn(kMemoryCommands)),
+                         [](const auto& info) {
+                             return std::string(ModelName(std::get<0>(info.param))) + "_" +
+                                    std::get<1>(info.param).name + "_then_" + std::get<2>(info.param).name;
+                         });
+
+// However a command ends (refused with a message, cancelled, failed with an error), the next one
+// runs: the guard is given back.
+struct CommandEnd {
     const char* name;
-    MeterModel model;
-    uint8_t after; // the command code of the write the click follows
+    void (*prepare)(MemoryCore&);
+    MemoryCommand command;
 };
 
-class SecondReadAllClick : public ::testing::TestWithParam<SecondClickCase> {};
+class TheNextCommandRuns : public ::testing::TestWithParam<std::tuple<MeterModel, CommandEnd>> {};
 
-TEST_P(SecondReadAllClick, DoesNothingWhileTheFirstRuns) {
-    const SecondClickCase c = GetParam();
-    MemoryCore m(c.model);
+TEST_P(TheNextCommandRuns, AfterACommandHasEndedAnyWay) {
+    const auto& [model, end] = GetParam();
+    MemoryCore m(model);
     StoredRecordCommands& cmd = m.core.StoredRecords();
-    m.SetCount(2);
-    bool queued = false;
-    const auto record = m.core.LinkTransmit;
-    m.core.LinkTransmit = [&](const uint8_t* data, uint32_t count, uint32_t* written) {
-        const bool result = record(data, count, written);
-        if (!queued && CodeOfFrameJustEnded(m.Written()) == c.after) {
-            queued = true;
-            QTimer::singleShot(0, &cmd, [&cmd] { cmd.btnReadAllDataClick(); });
-        }
-        return result;
-    };
-    int shows = 0;
-    cmd.Seams.ShowProgress = [&](ReadAllProgress&) {
-        ++shows;
-        QCoreApplication::processEvents(); // the modal dialog's loop
-        return true;
-    };
-    cmd.btnReadAllDataClick();
-    EXPECT_TRUE(queued);
-    EXPECT_EQ(shows, 1);
-    const Bytes written = m.Written();
-    const Bytes expected = c.model == MeterModel::C ? Concat<uint8_t>({kStreamOff, kQueryCount, kRead1})
-                                                    : Concat<uint8_t>({kStreamOff, kRead1});
-    EXPECT_EQ(written, expected) << "one pause, one count query (QV560C), one request of record 1";
-    EXPECT_FALSE(cmd.ReadAllRunning());
-
-    m.writes.clear();
-    cmd.btnReadAllDataClick();
-    EXPECT_EQ(shows, 2) << "the next Read-ALL runs";
+    cmd.Seams.ShowProgress = [](ReadAllProgress&) { return false; };
+    end.prepare(m);
+    try {
+        end.command.run(cmd);
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(cmd.MemoryCommandRunning());
+    for (const MemoryCommand& next : kMemoryCommands) {
+        m.writes.clear();
+        m.SetCount(3);
+        m.core.FIsPause = false; // each command writes something when it runs
+        cmd.cxEdtReadIndexCurChange("1");
+        cmd.cxEdtDelIndexCurChange("1");
+        cmd.Seams.ShowProgress = [](ReadAllProgress&) { return false; };
+        next.run(cmd);
+        EXPECT_FALSE(m.writes.empty()) << next.name << " after " << end.name;
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SecondReadAllClick,
-                         ::testing::Values(SecondClickCase{"A_afterThePause", MeterModel::A, 0x0A},
-                                           SecondClickCase{"A_afterTheFirstRequest", MeterModel::A, 0x0E},
-                                           SecondClickCase{"B_afterThePause", MeterModel::B, 0x0A},
-                                           SecondClickCase{"C_inTheFirstWait", MeterModel::C, 0x0A},
-                                           SecondClickCase{"C_inTheSecondWait", MeterModel::C, 0x11},
-                                           SecondClickCase{"C_afterTheFirstRequest", MeterModel::C, 0x0E}),
-                         [](const auto& info) { return std::string(info.param.name); });
+const CommandEnd kCommandEnds[] = {
+    {"ReadOneWithoutACount", [](MemoryCore&) {}, kMemoryCommands[1]},
+    {"ReadOneAboveTheCount",
+     [](MemoryCore& m) {
+         m.SetCount(1);
+         m.core.StoredRecords().cxEdtReadIndexCurChange("2");
+     },
+     kMemoryCommands[1]},
+    {"ReadAllWithoutACount", [](MemoryCore&) {}, kMemoryCommands[2]},
+    {"ReadAllWhileAutoSaving",
+     [](MemoryCore& m) {
+         m.SetCount(3);
+         Reading autoSaving;
+         autoSaving.AutoSave = 5;
+         m.Feed(autoSaving);
+     },
+     kMemoryCommands[2]},
+    {"ReadAllCancelled", [](MemoryCore& m) { m.SetCount(3); }, kMemoryCommands[2]},
+    {"ReadAllFailing",
+     [](MemoryCore& m) {
+         m.SetCount(3);
+         m.core.StoredRecords().Seams.ShowProgress = [](ReadAllProgress&) -> bool {
+             throw std::runtime_error("boom");
+         };
+     },
+     kMemoryCommands[2]},
+    {"DeleteOneNotANumber",
+     [](MemoryCore& m) {
+         m.SetCount(3);
+         m.core.StoredRecords().cxEdtDelIndexCurChange("");
+     },
+     kMemoryCommands[3]},
+    {"DeleteAll", [](MemoryCore&) {}, kMemoryCommands[4]},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ends, TheNextCommandRuns,
+                         ::testing::Combine(::testing::ValuesIn(kModels), ::testing::ValuesIn(kCommandEnds)),
+                         [](const auto& info) {
+                             return std::string(ModelName(std::get<0>(info.param))) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Models, StoredRecordsEveryModel, ::testing::ValuesIn(kModels), ModelParamName);
 
@@ -344,20 +465,81 @@ TEST(StoredRecordKeys, OnlyBackspaceEscapeAndDigitsPass) {
     }
 }
 
+// The wait lasts its time, runs timers and nested loops meanwhile, and sleeps between events: the
+// thread blocks in the event dispatcher instead of polling it. (What the wait costs in CPU time is
+// measured in bench/delay_bench.)
 TEST(DelayMsTest, WaitsTheWholeTimeProcessingEventsWithoutSpinning) {
     int fired = 0;
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, [&] { ++fired; });
     tick.start(10);
-    QTimer::singleShot(0, [] { QCoreApplication::processEvents(); }); // a nested loop inside the wait
-    QElapsedTimer wall;
-    wall.start();
-    const std::clock_t cpu = std::clock();
-    DelayMs(300);
-    const double cpuMs = double(std::clock() - cpu) * 1000.0 / CLOCKS_PER_SEC;
-    EXPECT_GE(wall.elapsed(), 300);
+    bool nested = false;
+    QTimer::singleShot(0, [&] {
+        QCoreApplication::processEvents(); // a nested loop inside the wait
+        nested = true;
+    });
+    int blocked = 0;
+    const QMetaObject::Connection watch = QObject::connect(
+        QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [&] { ++blocked; });
+    const QDeadlineTimer end(300, Qt::PreciseTimer);
+    EXPECT_TRUE(DelayMs(300));
+    QObject::disconnect(watch);
+    EXPECT_TRUE(end.hasExpired()) << "returned before its time";
     EXPECT_GT(fired, 0) << "timers ran during the wait";
-    EXPECT_LT(cpuMs, 150.0) << "the wait idles between events";
+    EXPECT_TRUE(nested);
+    EXPECT_GT(blocked, 0) << "the wait slept between events";
+}
+
+TEST(DelayMsTest, NothingToWaitForReturnsAtOnce) {
+    EXPECT_TRUE(DelayMs(0));
+    EXPECT_TRUE(DelayMs(-5));
+}
+
+// A quit while a command waits (the window closed in the middle of a read, say) ends the wait at
+// once and tells the command to give up; it used to go on waiting in a loop that no longer
+// slept. The application's own loop runs here, as in the program, and ends with the quit.
+TEST(DelayMsTest, EndsAtOnceWhenTheApplicationQuits) {
+    constexpr int kLongMs = 120000; // a wait that must not run its course
+    QDeadlineTimer course;
+    bool result = true, returned = false;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(20, [] { QCoreApplication::exit(0); });
+        course = QDeadlineTimer(kLongMs);
+        result = DelayMs(kLongMs);
+        returned = true;
+        // Later waits of the same command end at once too, as long as the application quits.
+        EXPECT_FALSE(DelayMs(kLongMs));
+    });
+    QCoreApplication::exec();
+    EXPECT_TRUE(returned);
+    EXPECT_FALSE(result) << "the wait was cut short";
+    EXPECT_FALSE(course.hasExpired()) << "it did not wait its time out";
+    EXPECT_TRUE(DelayMs(1)) << "after the application's loop has ended, waits wait again";
+}
+
+// A command whose wait the quit cut short gives up instead of writing to a meter that the
+// program is leaving.
+// Only QV560C's read commands wait with events running.
+TEST(StoredRecordsQuitting, ACommandGivesUpWhenTheApplicationQuitsDuringItsWait) {
+    MemoryCore m(MeterModel::C);
+    StoredRecordCommands& cmd = m.core.StoredRecords();
+    m.SetCount(3);
+    bool shown = false;
+    cmd.Seams.ShowProgress = [&](ReadAllProgress&) { return shown = true; };
+    for (const MemoryCommand& command : {kMemoryCommands[1], kMemoryCommands[2]}) {
+        m.core.FIsPause = false;
+        m.writes.clear();
+        QTimer::singleShot(0, [&] {
+            QTimer::singleShot(20, [] { QCoreApplication::exit(0); });
+            command.run(cmd);
+        });
+        QCoreApplication::exec();
+        EXPECT_EQ(m.Written(), kStreamOff) << command.name << ": paused, then nothing";
+        EXPECT_TRUE(m.messages.isEmpty()) << command.name;
+        EXPECT_EQ(m.gridPageShown, 0) << command.name;
+        EXPECT_FALSE(cmd.MemoryCommandRunning());
+    }
+    EXPECT_FALSE(shown);
 }
 
 } // namespace

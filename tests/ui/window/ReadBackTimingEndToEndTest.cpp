@@ -1,7 +1,8 @@
 // What the simulated meter's write log shows of the commands of the tab "  Read And Delete  " and of
 // the clock, end to end for each model: the pauses between the frames (a wait is a behaviour: the
-// meter needs it), a double click on "Read ALL Data" that must read the records once, and the clock
-// set to the PC's local time. Gaps are asserted from below only, never from above.
+// meter needs it), a double click on "Read ALL Data" that must read the records once, a second
+// command clicked while one runs, which must do nothing, and the clock set to the PC's local time.
+// Gaps are asserted from below only, never from above.
 #include "tests/common/ZoneAndLocale.h"
 #include "tests/ui/window/ProgramFixture.h"
 #include "ui/dialogs/TSetProgressFrm.h"
@@ -10,6 +11,7 @@
 #include "ui/ribbon/TRibbonEdit.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <ctime>
 #include <functional>
+#include <string_view>
 
 using ::testing::ElementsAre;
 
@@ -37,16 +40,17 @@ constexpr uint64_t kToleranceUs = 2000;
 
 class ReadBackTiming : public ProgramFixture {
 protected:
-    // Three records, a connected program of the model, and the count queried; the stream runs.
-    void Open(MeterModel m) {
-        SimHidUart_Record records[3];
-        for (int i = 0; i < 3; ++i)
-            records[i] = VdcRecord(Packed(2024, 6, 1, 10, 0, i), float(i + 1));
-        ASSERT_EQ(Sim.SetRecords(nullptr, records, 3), 0);
+    // `count` records (record i holds the value i), a connected program of the model, and the
+    // count queried; the stream runs.
+    void Open(MeterModel m, int count = 3) {
+        std::vector<SimHidUart_Record> records;
+        for (int i = 0; i < count; ++i)
+            records.push_back(VdcRecord(Packed(2024, 6, 1, 10, 0, i), float(i + 1)));
+        ASSERT_EQ(Sim.SetRecords(nullptr, records.data(), uint32_t(count)), 0);
         Start(m);
         ASSERT_TRUE(Connect());
         window->Ribbon().setCurrentIndex(4);
-        ASSERT_TRUE(QueryCount("3"));
+        ASSERT_TRUE(QueryCount(QString::number(count)));
         ASSERT_FALSE(window->Core().FIsPause);
         Sim.ClearWritten(nullptr);
     }
@@ -143,6 +147,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---------------------------------------------------------------------------------------------
 
+// The record numbers of the read requests among the frames.
+std::vector<int> ReadIndexes(const std::vector<LoggedFrame>& frames) {
+    std::vector<int> indexes;
+    for (const LoggedFrame& f : frames)
+        if (f.Code == ccReadIndex)
+            indexes.push_back(f.Bytes[5] | f.Bytes[6] << 8);
+    return indexes;
+}
+
 class DoubleClickReadAll : public ReadBackTiming, public ::testing::WithParamInterface<MeterModel> {};
 
 // The two clicks of a double click wait in the event queue as a user's do: the second reaches the
@@ -167,21 +180,217 @@ TEST_P(DoubleClickReadAll, ReadsEveryRecordOnce) {
     const bool C = GetParam() == MeterModel::C;
     ASSERT_TRUE(WaitUntil(
         [&] {
-            return !window->Core().StoredRecords().ReadAllRunning() && Rows() >= 3 &&
+            return !window->Core().StoredRecords().MemoryCommandRunning() && Rows() >= 3 &&
                    (!C || !messages.isEmpty());
         },
         30000));
-    WaitUntil([] { return false; }, 500); // a second Read-ALL, were one started, would show now
+    // Any click still waiting is handled now; a second Read-ALL it started would run here in full
+    // (its requests are written at once) and show in the log.
+    QCoreApplication::processEvents();
     EXPECT_EQ(Rows(), 3);
-    std::vector<int> requests;
-    for (const LoggedFrame& f : Frames())
-        if (f.Code == ccReadIndex)
-            requests.push_back(f.Bytes[5] | f.Bytes[6] << 8);
-    EXPECT_THAT(requests, ElementsAre(1, 2, 3));
+    EXPECT_THAT(ReadIndexes(Frames()), ElementsAre(1, 2, 3));
     EXPECT_EQ(messages, C ? QStringList{"Recall data has been completed."} : QStringList{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, DoubleClickReadAll, ::testing::ValuesIn(kModels), ModelParamName);
+
+// ---------------------------------------------------------------------------------------------
+// One memory command at a time. A second command clicked at a moment of the first (0, 50, 150 or
+// 300 ms after the first click, or once the progress dialog shows) is carried out only when the
+// first has ended, or not at all: the meter never gets its frames among the first's.
+
+// A user's click: the mouse pressed and released on the button, or Space pressed and released on it.
+enum class Input { Mouse, Keys };
+
+void UserClick(QAbstractButton* button, Input input) {
+    if (input == Input::Keys) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QCoreApplication::sendEvent(button, &press);
+        QCoreApplication::sendEvent(button, &release);
+        return;
+    }
+    const QPointF at = QRectF(button->rect()).center();
+    const QPointF global = button->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(button, &press);
+    QCoreApplication::sendEvent(button, &release);
+}
+
+constexpr int kInTheDialog = -1; // the moment the progress dialog is first seen
+
+struct SecondCommand {
+    const char* name;
+    void (*click)(TMainFrm&, ReadDeleteTabControls&);
+    std::vector<uint8_t> frames; // the codes it writes when it runs on its own after a read
+};
+
+const SecondCommand kThenDeleteAll{
+    "DeleteAll",
+    [](TMainFrm&, ReadDeleteTabControls& t) { UserClick(t.btnDelAllData, Input::Mouse); },
+    {ccDeleteAll, ccQueryCount}};
+const SecondCommand kThenDeleteFive{"DeleteFive",
+                                    [](TMainFrm&, ReadDeleteTabControls& t) {
+                                        t.cxEdtDelIndex->setText("5");
+                                        UserClick(t.btnDeleteIndex, Input::Mouse);
+                                    },
+                                    {ccDeleteIndex, ccQueryCount}};
+const SecondCommand kThenReadTwo{
+    "ReadTwo",
+    [](TMainFrm&, ReadDeleteTabControls& t) { UserClick(t.btnReadIndex, Input::Mouse); },
+    {ccReadIndex}};
+const SecondCommand kThenReadTwoByKeys{
+    "ReadTwoByKeys",
+    [](TMainFrm&, ReadDeleteTabControls& t) { UserClick(t.btnReadIndex, Input::Keys); },
+    {ccReadIndex}};
+const SecondCommand kThenQueryCount{
+    "QueryCount",
+    [](TMainFrm&, ReadDeleteTabControls& t) { UserClick(t.btnQueryDataCount, Input::Mouse); },
+    {ccQueryCount}};
+// Away from the tab "  Read And Delete  " and back: QV560C queries the count on entering it.
+const SecondCommand kThenTabChange{"TabChange",
+                                   [](TMainFrm& w, ReadDeleteTabControls&) {
+                                       w.Ribbon().setCurrentIndex(0);
+                                       w.Ribbon().setCurrentIndex(4);
+                                   },
+                                   {ccQueryCount}};
+
+struct InterleaveCase {
+    MeterModel model;
+    SecondCommand second;
+    int moment; // ms after the first click, or kInTheDialog
+};
+
+std::string InterleaveName(const ::testing::TestParamInfo<InterleaveCase>& info) {
+    const InterleaveCase& c = info.param;
+    return std::string(1, ModelLetter(c.model)) + "_" + c.second.name + "_" +
+           (c.moment == kInTheDialog ? std::string("inTheDialog") : "at" + std::to_string(c.moment) + "ms");
+}
+
+class SecondCommandDuring : public ReadBackTiming, public ::testing::WithParamInterface<InterleaveCase> {
+protected:
+    static constexpr int kRecords = 5;
+
+    // Clicks the second command at its moment, once; `clicked` tells whether it has been.
+    void ClickSecondAtItsMoment() {
+        const InterleaveCase& c = GetParam();
+        auto click = [this, c] {
+            if (clicked)
+                return;
+            clicked = true;
+            c.second.click(*window, ReadDeleteTab());
+        };
+        if (c.moment != kInTheDialog)
+            QTimer::singleShot(c.moment, window, click);
+        WatchProgressDialogs([this, c, click](TSetProgressFrm* dialog) {
+            if (dialog && c.moment == kInTheDialog)
+                click();
+            if (dialog && ReadAllStopped() && Rows() >= kRecords)
+                dialog->btn2->click(); // OK, in the models whose Read-ALL waits for it
+            return false;
+        });
+    }
+
+    // The frames written up to the end of the first command and after it.
+    void SplitAt(size_t bytesOfFirst, std::vector<LoggedFrame>& first, std::vector<LoggedFrame>& after) {
+        size_t bytes = 0;
+        for (const LoggedFrame& f : Frames()) {
+            (bytes < bytesOfFirst ? first : after).push_back(f);
+            bytes += f.Bytes.size();
+        }
+    }
+
+    bool clicked = false;
+};
+
+class SecondCommandDuringReadAll : public SecondCommandDuring {};
+
+// "Delete All Data Of Device" clicked 50-300 ms after "Read ALL Data" used to empty the meter under
+// the read (one row and no message), a delete of record 5 to delete it in the middle of the read,
+// a read of one record to add a second copy of it.
+TEST_P(SecondCommandDuringReadAll, DoesNothing) {
+    const InterleaveCase& c = GetParam();
+    Open(c.model, kRecords);
+    ReadDeleteTab().cxEdtReadIndex->setText("2");
+    ClickSecondAtItsMoment();
+    UserClick(ReadDeleteTab().btnReadAllData, Input::Mouse); // returns when Read-ALL has ended
+    ASSERT_TRUE(clicked);
+    EXPECT_FALSE(window->Core().StoredRecords().MemoryCommandRunning());
+
+    const std::vector<LoggedFrame> frames = Frames();
+    std::vector<uint8_t> expected = {ccStream};
+    if (c.model == MeterModel::C)
+        expected.push_back(ccQueryCount);
+    expected.insert(expected.end(), kRecords, ccReadIndex);
+    EXPECT_EQ(CodesOf(frames), expected) << "Read-ALL's frames alone, nothing of the second command";
+    EXPECT_THAT(ReadIndexes(frames), ElementsAre(1, 2, 3, 4, 5));
+    EXPECT_EQ(Sim.RecordCount(nullptr), uint32_t(kRecords)) << "nothing deleted while it was read";
+    ASSERT_EQ(Rows(), kRecords);
+    for (int row = 0; row < kRecords; ++row)
+        EXPECT_EQ(Cell(row, "mainValue"), QString::number(row + 1) + ".000") << "each record once, in order";
+    EXPECT_EQ(messages,
+              c.model == MeterModel::C ? QStringList{"Recall data has been completed."} : QStringList{});
+}
+
+std::vector<InterleaveCase> ReadAllCases() {
+    std::vector<InterleaveCase> cases;
+    for (MeterModel m : kModels)
+        for (const SecondCommand& second :
+             {kThenDeleteAll, kThenDeleteFive, kThenReadTwo, kThenQueryCount, kThenTabChange})
+            for (int moment : {0, 50, 150, 300, kInTheDialog})
+                // Only QV560C queries the count on the tab change.
+                if (std::string_view(second.name) != kThenTabChange.name || m == MeterModel::C)
+                    cases.push_back({m, second, moment});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SecondCommandDuringReadAll, ::testing::ValuesIn(ReadAllCases()),
+                         InterleaveName);
+
+class SecondCommandDuringReadOne : public SecondCommandDuring {};
+
+// "Read Data in Index" clicked twice (by mouse or by keys), or followed by a delete: the second
+// command runs after the first has ended, or (in QV560C's 300 ms wait) not at all.
+TEST_P(SecondCommandDuringReadOne, RunsAfterTheFirstOrNotAtAll) {
+    const InterleaveCase& c = GetParam();
+    Open(c.model, kRecords);
+    ReadDeleteTab().cxEdtReadIndex->setText("2");
+    const Input input =
+        std::string_view(c.second.name) == kThenReadTwoByKeys.name ? Input::Keys : Input::Mouse;
+    ClickSecondAtItsMoment();
+    UserClick(ReadDeleteTab().btnReadIndex, input);
+    const size_t bytesOfFirst = Sim.WrittenBytes().size();
+    ASSERT_TRUE(WaitUntil([&] { return clicked; }, 10000));
+    EXPECT_FALSE(window->Core().StoredRecords().MemoryCommandRunning());
+
+    std::vector<LoggedFrame> first, after;
+    SplitAt(bytesOfFirst, first, after);
+    EXPECT_THAT(CodesOf(first), ElementsAre(ccStream, ccReadIndex)) << "the read's frames alone";
+    EXPECT_THAT(ReadIndexes(first), ElementsAre(2));
+    const bool inTheWait = c.model == MeterModel::C && c.moment < 300;
+    if (inTheWait || !after.empty()) {
+        EXPECT_EQ(CodesOf(after), inTheWait ? std::vector<uint8_t>{} : c.second.frames);
+    }
+    const bool secondRead = !after.empty() && c.second.frames == kThenReadTwo.frames;
+    const bool deleted = !after.empty() && c.second.frames == kThenDeleteAll.frames;
+    const int rows = secondRead ? 2 : 1;
+    ASSERT_TRUE(WaitUntil([&] { return Rows() == rows; }, 10000)) << Rows() << " rows";
+    EXPECT_EQ(Sim.RecordCount(nullptr), deleted ? 0u : uint32_t(kRecords));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+std::vector<InterleaveCase> ReadOneCases() {
+    std::vector<InterleaveCase> cases;
+    for (MeterModel m : kModels)
+        for (const SecondCommand& second : {kThenReadTwo, kThenReadTwoByKeys, kThenDeleteAll})
+            for (int moment : {0, 50, 150, 300})
+                cases.push_back({m, second, moment});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SecondCommandDuringReadOne, ::testing::ValuesIn(ReadOneCases()),
+                         InterleaveName);
 
 // ---------------------------------------------------------------------------------------------
 
