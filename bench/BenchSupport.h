@@ -2,12 +2,14 @@
 
 // What the benchmark programs share: a live-reading frame like the meter sends, a main that
 // gives them a Qt application object, and timing that the machine's other load disturbs little.
+#include "link/TCP2110.h"
 #include "meter/frames/MeterFrame.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -20,6 +22,24 @@ inline double ThreadUs() {
     timespec t;
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
+// How a program's link binds the simulated bridge library, without watching for devices.
+inline TCP2110Options SimBridgeOptions() {
+    TCP2110Options options;
+    options.DLLName = QV_SIM_DIR "/libSLABHIDtoUART.so";
+    options.WatchDevices = false;
+    return options;
+}
+
+// For the programs that show windows: Qt's offscreen platform unless another is chosen, a window
+// painted at once when it asks (not 5 ms later, so the events processed after an action include
+// its repaint), and the output line by line.
+inline void ShowWindowsOffscreen() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
 }
 
 // Peak and current resident memory of this process, in bytes ("VmHWM:", "VmRSS:").

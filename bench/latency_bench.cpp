@@ -36,10 +36,7 @@ void BM_MeterToPanel(benchmark::State& state) {
     sim.Reset(1);
     TDMFrm dm(true);
     TMainCore core(ProfileFor(MeterModel::C), &dm);
-    TCP2110Options options;
-    options.DLLName = QV_SIM_DIR "/libSLABHIDtoUART.so";
-    options.WatchDevices = false;
-    TCP2110 link(nullptr, options);
+    TCP2110 link(nullptr, SimBridgeOptions());
     link.OnReceiveData = [&](const uint8_t* data, uint32_t len) { core.Receiver().CP21101ReceiveData(data, len); };
     if (!link.Connect()) {
         state.SkipWithError("no simulated device");

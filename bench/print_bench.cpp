@@ -144,10 +144,7 @@ class Bench {
 public:
     Bench(int rows, int steps, bool print) : FRows(rows), FSteps(steps), FPrint(print) {
         TPubShareInfo::SetDefaultProgramFolder(FDir.path());
-        TCP2110Options options;
-        options.DLLName = QV_SIM_DIR "/libSLABHIDtoUART.so";
-        options.WatchDevices = false;
-        FProgram = std::make_unique<Program>(ProfileFor(MeterModel::C), options);
+        FProgram = std::make_unique<Program>(ProfileFor(MeterModel::C), SimBridgeOptions());
         FWindow = &FProgram->MainFrm();
         FWindow->resize(1366, 728);
         FWindow->show();
@@ -264,10 +261,7 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    ShowWindowsOffscreen();
     int rows = 345600, steps = 200;
     bool print = true;
     for (int i = 1; i < argc; ++i) {

@@ -80,10 +80,7 @@ void BM_ReadAll(benchmark::State& state, MeterModel model, char letter) {
 
     TDMFrm dm(model == MeterModel::C);
     TMainCore core(ProfileFor(model), &dm);
-    TCP2110Options options;
-    options.DLLName = QV_SIM_DIR "/libSLABHIDtoUART.so";
-    options.WatchDevices = false;
-    TCP2110 link(nullptr, options);
+    TCP2110 link(nullptr, SimBridgeOptions());
     link.OnReceiveData = [&](const uint8_t* data, uint32_t len) {
         core.Receiver().CP21101ReceiveData(data, len);
     };

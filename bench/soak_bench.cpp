@@ -144,17 +144,10 @@ void RunDay(const char* title, Sim& sim, TCP2110& link, TMainCore& core, int hou
         std::printf("\n  ERROR: not every reading was recorded\n");
 }
 
-TCP2110Options SimOptions() {
-    TCP2110Options options;
-    options.DLLName = QV_SIM_DIR "/libSLABHIDtoUART.so";
-    options.WatchDevices = false;
-    return options;
-}
-
 void ThroughCore(Sim& sim, int hours) {
     TDMFrm dm(true);
     TMainCore core(ProfileFor(MeterModel::C), &dm);
-    TCP2110 link(nullptr, SimOptions());
+    TCP2110 link(nullptr, SimBridgeOptions());
     link.SetReadTimeInterval(1);
     link.OnReceiveData = [&](const uint8_t* data, uint32_t len) {
         core.Receiver().CP21101ReceiveData(data, len);
@@ -179,7 +172,7 @@ void ThroughWindow(Sim& sim, int hours) {
     QTemporaryDir dir;
     TPubShareInfo::SetDefaultProgramFolder(dir.path());
     {
-        Program program(ProfileFor(MeterModel::C), SimOptions());
+        Program program(ProfileFor(MeterModel::C), SimBridgeOptions());
         TMainFrm& window = program.MainFrm();
         window.resize(1103, 572);
         window.show();
@@ -191,7 +184,7 @@ void ThroughWindow(Sim& sim, int hours) {
         }
         RunDay("through the main window", sim, window.Link(), window.Core(), hours);
         window.Link().Disconnect();
-        Program freshProgram(ProfileFor(MeterModel::C), SimOptions());
+        Program freshProgram(ProfileFor(MeterModel::C), SimBridgeOptions());
         TMainFrm& fresh = freshProgram.MainFrm();
         fresh.resize(1103, 572);
         fresh.show();
@@ -210,11 +203,7 @@ void ThroughWindow(Sim& sim, int hours) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // A window asks to be painted at once, not 5 ms later, as its repaints follow the readings.
-    qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    ShowWindowsOffscreen();
     int hours = 24;
     bool core = true, window = true;
     for (int i = 1; i < argc; ++i) {

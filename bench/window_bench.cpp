@@ -86,10 +86,7 @@ void Settle() {
 class ShownWindow {
 public:
     ShownWindow() {
-        TCP2110Options options;
-        options.DLLName = QV_SIM_DIR "/libSLABHIDtoUART.so";
-        options.WatchDevices = false;
-        FProgram = std::make_unique<Program>(ProfileFor(MeterModel::C), options);
+        FProgram = std::make_unique<Program>(ProfileFor(MeterModel::C), SimBridgeOptions());
         Window = &FProgram->MainFrm();
         Window->resize(1103, 572);
         Window->show();
@@ -353,12 +350,7 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // A window asks to be painted at once, not 5 ms later, so the events processed after a reading
-    // include its repaint.
-    qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    ShowWindowsOffscreen();
     int rows = 1000000;
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--rows=", 7) == 0)

@@ -74,6 +74,13 @@ protected:
         FileDialogSeam::SetHandler(nullptr);
         QLocale::setDefault(QLocale::c());
     }
+    // A preview of many pages that has begun to print them.
+    GridPrintPreview& Printing() {
+        GridPrintPreview& p = Open(12000);
+        p.Print();
+        EXPECT_TRUE(WaitUntil([&] { return Progress() && Progress()->value() > 0; }, 60000));
+        return p;
+    }
     GridPrintPreview& Open(int rows) {
         RecordTable& t = *dm.cds560;
         for (int r = 0; r < rows; ++r) {
@@ -217,20 +224,14 @@ TEST_F(GridPrintTest, AnotherPreviewWhileOnePrints) {
 // The preview closed, or the window it belongs to destroyed, while it prints: the print stops and
 // leaves no file behind.
 TEST_F(GridPrintTest, ClosingThePreviewWhileItPrintsEndsThePrint) {
-    GridPrintPreview& p = Open(12000);
-    p.Print();
-    ASSERT_TRUE(
-        WaitUntil([&] { return p.findChild<QProgressDialog*>("PrintProgress")->value() > 0; }, 60000));
+    GridPrintPreview& p = Printing();
     p.close();
     EXPECT_FALSE(QFile::exists(answer));
     EXPECT_TRUE(WaitUntil([&] { return preview.isNull(); })) << "the preview frees itself";
 }
 
 TEST_F(GridPrintTest, DestroyingItsWindowWhileItPrintsEndsThePrint) {
-    GridPrintPreview& p = Open(12000);
-    p.Print();
-    ASSERT_TRUE(
-        WaitUntil([&] { return p.findChild<QProgressDialog*>("PrintProgress")->value() > 0; }, 60000));
+    Printing();
     owner.reset();
     EXPECT_TRUE(preview.isNull());
     EXPECT_FALSE(QFile::exists(answer));
