@@ -25,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -186,7 +187,9 @@ public:
         }
         QAbstractScrollArea* area = PageArea(preview);
         QScrollBar* bar = area->verticalScrollBar();
-        std::printf("  scroll range %d, page step %d\n", bar->maximum(), bar->pageStep());
+        const auto* total = preview->findChild<QLabel*>(QStringLiteral("PreviewPageTotal"));
+        std::printf("  pages%s, scroll range %d, page step %d\n", total ? qPrintable(total->text()) : " ?",
+                    bar->maximum(), bar->pageStep());
         Print("paged through (screenful by screenful)", Measure([&] {
                   for (int i = 0; i < FSteps && bar->value() < bar->maximum(); ++i) {
                       bar->setValue(bar->value() + bar->pageStep());

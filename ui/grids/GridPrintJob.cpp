@@ -19,6 +19,7 @@ GridPrintJob::~GridPrintJob() {
 bool GridPrintJob::Start() {
     if (Running() || !FPainter.begin(&FPrinter))
         return false;
+    FSinceProgress.start();
     FSlices.start();
     return true;
 }
@@ -34,7 +35,11 @@ void GridPrintJob::Slice() {
         if (slice.elapsed() >= SliceMs)
             break;
     }
-    emit Progress(Printed(), Total());
+    // A progress dialog costs a repaint per report: a few reports a second are enough.
+    if (FNext > FLast || FSinceProgress.elapsed() >= ProgressMs) {
+        FSinceProgress.start();
+        emit Progress(Printed(), Total());
+    }
     if (FNext > FLast) {
         Stop();
         emit Finished(true);

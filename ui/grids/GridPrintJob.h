@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPainter>
 #include <QTimer>
@@ -33,6 +34,8 @@ public:
 
     // The most time a slice takes before the event loop runs again, in ms.
     static constexpr int SliceMs = 20;
+    // The least time between two reports of progress, in ms.
+    static constexpr int ProgressMs = 100;
 
 signals:
     void Progress(int printed, int total);
@@ -50,4 +53,5 @@ private:
     int FNext;
     QPainter FPainter;
     QTimer FSlices;
+    QElapsedTimer FSinceProgress;
 };

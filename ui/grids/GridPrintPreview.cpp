@@ -294,7 +294,9 @@ void GridPrintPreview::PrintPages(int first, int last) {
         progress->setLabelText(QStringLiteral("Printing page %1 of %2").arg(printed).arg(total));
         progress->setValue(printed);
     });
+    // Its Cancel button, or Escape, which rejects it without that button's signal.
     connect(progress, &QProgressDialog::canceled, FJob.get(), &GridPrintJob::Cancel);
+    connect(progress, &QDialog::rejected, FJob.get(), &GridPrintJob::Cancel);
     connect(FJob.get(), &GridPrintJob::Finished, this, &GridPrintPreview::PrintEnded);
 }
 
