@@ -466,7 +466,9 @@ TEST(GridPrinter, PagesTakeTheGridsColumnsItsRowsAndThePageTexts) {
     const GridPrintPages pages = p.Pages({QDate(2015, 1, 27), QTime(7, 51, 3)});
     ASSERT_EQ(pages.Rows.Count(), 150);
     EXPECT_EQ(pages.Titles.at(2), "Range|Min");
-    EXPECT_EQ(pages.Widths.at(4), grid.columnWidth(4));
+    ASSERT_EQ(pages.Widths.size(), 9u);
+    for (int c = 0; c < 9; ++c)
+        EXPECT_EQ(pages.Widths[size_t(c)], grid.columnWidth(c)) << "the widths the grid shows, column " << c;
     EXPECT_EQ(pages.Cell(149, 4), "75");
     EXPECT_EQ(pages.Cell(149, 0), "150");
     EXPECT_EQ(pages.HeaderCenter, (QStringList{"QV560B  DataRecord", "  "}));
