@@ -8,9 +8,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <functional>
+#include <string>
 #include <vector>
 
 // CPU time of the calling thread in µs: time the thread waits for a core does not count.
@@ -18,6 +21,32 @@ inline double ThreadUs() {
     timespec t;
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
+// For the programs that show windows: Qt's offscreen platform unless another is chosen, a window
+// painted at once when it asks (not 5 ms later, so the events processed after an action include
+// its repaint), and the output line by line.
+inline void ShowWindowsOffscreen() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+}
+
+// Peak and current resident memory of this process, in bytes ("VmHWM:", "VmRSS:").
+inline qint64 StatusBytes(const char* key) {
+    std::ifstream f("/proc/self/status");
+    std::string line;
+    while (std::getline(f, line))
+        if (line.rfind(key, 0) == 0)
+            return std::stoll(line.substr(std::string(key).size())) * 1024;
+    return 0;
+}
+
+// Starts the peak (VmHWM) afresh from the memory resident now.
+inline void ResetPeak() {
+    std::ofstream f("/proc/self/clear_refs");
+    f << "5";
 }
 
 // The median µs of CPU per call of two actions, timed alternately in rounds of `count` calls each:

@@ -4,6 +4,7 @@
 // beside the file's size.
 //
 //   import_bench [--mib=250] [--locale=en_US]
+#include "bench/BenchSupport.h"
 #include "meter/frames/FrameFields.h"
 #include "meter/records/LocaleFormats.h"
 #include "meter/records/RecordTable.h"
@@ -24,25 +25,9 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 namespace {
-
-// Peak and current resident memory of this process, in bytes (VmHWM, VmRSS).
-qint64 StatusBytes(const char* key) {
-    std::ifstream f("/proc/self/status");
-    std::string line;
-    while (std::getline(f, line))
-        if (line.rfind(key, 0) == 0)
-            return std::stoll(line.substr(std::string(key).size())) * 1024;
-    return 0;
-}
-
-void ResetPeak() {
-    std::ofstream f("/proc/self/clear_refs");
-    f << "5";
-}
 
 // Writes rows of live readings (the program's own file form) until the file has `bytes` bytes.
 qint64 WriteFile(const QString& name, qint64 bytes) {

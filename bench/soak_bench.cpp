@@ -185,11 +185,7 @@ void ThroughWindow(Sim& sim, int hours) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // A window asks to be painted at once, not 5 ms later, as its repaints follow the readings.
-    qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    ShowWindowsOffscreen();
     int hours = 24;
     bool core = true, window = true;
     for (int i = 1; i < argc; ++i) {

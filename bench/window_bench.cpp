@@ -21,6 +21,7 @@
 // Options: --rows=N records N readings instead of a million (the last decade is N).
 // Times are the main thread's CPU time (time spent waiting for a core does not count), besides
 // the wall time of the whole run.
+#include "bench/BenchSim.h"
 #include "bench/BenchSupport.h"
 #include "meter/TMainCore.h"
 #include "meter/records/RecordTable.h"
@@ -86,10 +87,7 @@ void Settle() {
 class ShownWindow {
 public:
     ShownWindow() {
-        TCP2110Options options;
-        options.DLLName = QV_SIM_DIR "/libSLABHIDtoUART.so";
-        options.WatchDevices = false;
-        FProgram = std::make_unique<Program>(ProfileFor(MeterModel::C), options);
+        FProgram = std::make_unique<Program>(ProfileFor(MeterModel::C), SimLinkOptions());
         Window = &FProgram->MainFrm();
         Window->resize(1103, 572);
         Window->show();
@@ -353,12 +351,7 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // A window asks to be painted at once, not 5 ms later, so the events processed after a reading
-    // include its repaint.
-    qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    ShowWindowsOffscreen();
     int rows = 1000000;
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--rows=", 7) == 0)

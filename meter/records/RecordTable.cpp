@@ -1,18 +1,15 @@
 #include "meter/records/RecordTable.h"
 
 #include "meter/records/LocaleFormats.h"
+#include "meter/records/RecordColumns.h"
 #include "meter/records/RecordTableError.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <iterator>
-
-namespace {
-constexpr qint64 MsPerDay = 86400000;
-}
 
 RecordTable::RecordTable(const QString& name, std::vector<FieldDef> fields, QObject* parent)
-    : QAbstractTableModel(parent), FFields(std::move(fields)), FColumns(FFields.size()) {
+    : QAbstractTableModel(parent), FFields(std::move(fields)),
+      FValues(std::make_shared<RecordColumns>(FFields)) {
     setObjectName(name);
 }
 
@@ -36,12 +33,7 @@ void RecordTable::Append() {
     if (!FActive)
         throw RecordTableError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(Name()));
     Post();
-    for (size_t c = 0; c < FFields.size(); ++c) {
-        if (FFields[c].Type == FieldType::String)
-            FColumns[c].Offsets.push_back(NullText);
-        else
-            FColumns[c].Numbers.push_back(NullNumber);
-    }
+    FValues->AppendRow(); // past every row handed out: it needs no copy
     ++FRowCount;
     FFilling = true;
     FEof = false;
@@ -100,8 +92,8 @@ void RecordTable::MoveTo(int row) {
 }
 
 void RecordTable::EmptyDataSet() {
-    for (Column& c : FColumns)
-        c = Column();
+    FValues = std::make_shared<RecordColumns>(FFields); // rows handed out keep the old values
+    FSharedRows = 0;
     FRowCount = 0;
     FCurrent = -1;
     FFilling = false;
@@ -203,82 +195,49 @@ void RecordTable::CheckColumn(int column) const {
         throw RecordTableError(QStringLiteral("%1: Field index out of range").arg(Name()));
 }
 
-qint64 RecordTable::PackDateTime(const DateAndTime& value) {
-    return value.Date.toJulianDay() * MsPerDay + value.Time.msecsSinceStartOfDay();
+RecordRows RecordTable::Rows() {
+    const int rows = RecordCount();
+    FSharedRows = std::max(FSharedRows, rows);
+    return RecordRows(FValues, rows);
 }
 
-DateAndTime RecordTable::UnpackDateTime(qint64 value) {
-    return {QDate::fromJulianDay(value / MsPerDay),
-            QTime::fromMSecsSinceStartOfDay(static_cast<int>(value % MsPerDay))};
+RecordColumns& RecordTable::Writable(int row) {
+    // Someone keeps this row as it was: the table goes on with a copy of its own.
+    if (row < FSharedRows && FValues.use_count() > 1) {
+        FValues = std::make_shared<RecordColumns>(*FValues);
+        FSharedRows = 0;
+    }
+    return *FValues;
 }
 
 bool RecordTable::IsNull(int row, int column) const {
-    const Column& c = FColumns.at(static_cast<size_t>(column));
-    if (FFields[static_cast<size_t>(column)].Type == FieldType::String)
-        return c.Offsets.at(static_cast<size_t>(row)) == NullText;
-    return c.Numbers.at(static_cast<size_t>(row)) == NullNumber;
+    return FValues->IsNull(row, column);
 }
 
 qint64 RecordTable::IntegerAt(int row, int column) const {
-    const qint64 v = FColumns.at(static_cast<size_t>(column)).Numbers.at(static_cast<size_t>(row));
-    return v == NullNumber ? 0 : v;
+    return FValues->IntegerAt(row, column);
 }
 
 DateAndTime RecordTable::DateTimeAt(int row, int column) const {
-    const qint64 v = FColumns.at(static_cast<size_t>(column)).Numbers.at(static_cast<size_t>(row));
-    return v == NullNumber ? DateAndTime() : UnpackDateTime(v);
+    return FValues->DateTimeAt(row, column);
 }
 
 QString RecordTable::TextAt(int row, int column) const {
-    const Column& c = FColumns.at(static_cast<size_t>(column));
-    const std::uint32_t at = c.Offsets.at(static_cast<size_t>(row));
-    if (at == NullText)
-        return QString();
-    const auto first = c.Chars.begin() + at;
-    const qsizetype length = *first;
-    QString text(length, Qt::Uninitialized);
-    std::copy(first + 1, first + 1 + length, reinterpret_cast<char16_t*>(text.data()));
-    return text;
+    return FValues->TextAt(row, column);
 }
 
 void RecordTable::AppendTextTo(QString& out, int row, int column) const {
-    const Column& c = FColumns.at(static_cast<size_t>(column));
-    const std::uint32_t at = c.Offsets.at(static_cast<size_t>(row));
-    if (at == NullText)
-        return;
-    const auto first = c.Chars.begin() + at;
-    const qsizetype length = *first;
-    char16_t text[64];
-    if (length > qsizetype(std::size(text))) {
-        out += TextAt(row, column);
-        return;
-    }
-    std::copy(first + 1, first + 1 + length, text);
-    out.append(reinterpret_cast<const QChar*>(text), length);
+    FValues->AppendTextTo(out, row, column);
 }
 
 QString RecordTable::DisplayText(int row, int column) const {
-    if (IsNull(row, column))
-        return QString();
-    switch (FFields[static_cast<size_t>(column)].Type) {
-    case FieldType::Integer:
-        return QString::number(IntegerAt(row, column));
-    case FieldType::DateTime:
-        return LocaleFormats::DateTimeText(DateTimeAt(row, column));
-    case FieldType::String:
-        break;
-    }
-    return TextAt(row, column);
+    return FValues->DisplayText(row, column);
 }
 
 void RecordTable::SetNull(int column) {
     CheckCurrent();
     CheckColumn(column);
-    Column& c = FColumns[static_cast<size_t>(column)];
-    if (FFields[static_cast<size_t>(column)].Type == FieldType::String)
-        c.Offsets[static_cast<size_t>(FCurrent)] = NullText;
-    else
-        c.Numbers[static_cast<size_t>(FCurrent)] = NullNumber;
+    Writable(FCurrent).SetNull(FCurrent, column);
     CellChanged(FCurrent, column);
 }
 
@@ -287,8 +246,7 @@ void RecordTable::SetInteger(int column, qint64 value) {
     CheckColumn(column);
     switch (FFields[static_cast<size_t>(column)].Type) {
     case FieldType::Integer:
-        FColumns[static_cast<size_t>(column)].Numbers[static_cast<size_t>(FCurrent)] =
-            static_cast<qint32>(value);
+        Writable(FCurrent).SetInteger(FCurrent, column, static_cast<qint32>(value));
         CellChanged(FCurrent, column);
         return;
     case FieldType::String:
@@ -310,7 +268,7 @@ void RecordTable::SetDateTime(int column, const DateAndTime& value) {
             SetNull(column);
             return;
         }
-        FColumns[static_cast<size_t>(column)].Numbers[static_cast<size_t>(FCurrent)] = PackDateTime(value);
+        Writable(FCurrent).SetDateTime(FCurrent, column, value);
         CellChanged(FCurrent, column);
         return;
     case FieldType::String:
@@ -361,13 +319,8 @@ void RecordTable::StoreText(int column, QStringView value) {
     if (text.size() < value.size() && !text.isEmpty() && text.back().isHighSurrogate() &&
         value.at(text.size()).isLowSurrogate())
         text.chop(1);
-    Column& c = FColumns[static_cast<size_t>(column)];
-    if (c.Chars.size() + static_cast<size_t>(text.size()) + 1 >= NullText)
+    if (!Writable(FCurrent).SetText(FCurrent, column, text))
         throw RecordTableError(QStringLiteral("%1: the table is full").arg(Name()));
-    c.Offsets[static_cast<size_t>(FCurrent)] = static_cast<std::uint32_t>(c.Chars.size());
-    c.Chars.push_back(static_cast<char16_t>(text.size()));
-    const auto* p = reinterpret_cast<const char16_t*>(text.data());
-    c.Chars.insert(c.Chars.end(), p, p + text.size());
     CellChanged(FCurrent, column);
 }
 

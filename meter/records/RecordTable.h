@@ -1,23 +1,17 @@
 #pragma once
 
 #include "meter/clock/DateAndTime.h"
+#include "meter/records/FieldDef.h"
 #include "meter/records/RecordField.h"
+#include "meter/records/RecordRows.h"
 
 #include <QAbstractTableModel>
 #include <QString>
-#include <cstdint>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
-// The types a record table column can have.
-enum class FieldType { Integer, DateTime, String };
-
-struct FieldDef {
-    QString Name;     // also the display label and the header text of table files
-    FieldType Type;
-    int Size = 20;    // String columns: the most characters kept
-};
+class RecordColumns;
 
 // An in-memory record table: typed columns, rows in the order they were appended, a current row,
 // every column possibly empty. It is the model behind a grid; while the views are suspended
@@ -28,8 +22,8 @@ struct FieldDef {
 //
 // A row is first being filled (Append, then setting columns), then committed (Post, or the next
 // Append or First). RecordCount counts committed rows only. Values are kept column by column
-// (numbers as 64-bit integers, texts in one character store per column) so that a row costs a few
-// dozen bytes.
+// (RecordColumns) so that a row costs a few dozen bytes; Rows() hands them out as they are now,
+// shared, not copied.
 class RecordTable : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -69,6 +63,8 @@ public:
     bool Filling() const { return FFilling; }
     // All rows, committed or being filled.
     int StoredRows() const { return FRowCount; }
+    // The committed rows as they are now, kept so whatever the table does next.
+    RecordRows Rows();
 
     // Runs whenever another row becomes current, also when a row is appended (while it is being
     // filled).
@@ -104,29 +100,21 @@ signals:
     void CurrentRowChanged(int row);
 
 private:
-    static constexpr qint64 NullNumber = INT64_MIN;
-    static constexpr std::uint32_t NullText = UINT32_MAX;
-
-    struct Column {
-        // Deques: a table of hours of readings grows without moving what it holds.
-        std::deque<qint64> Numbers;        // Integer and DateTime columns
-        std::deque<std::uint32_t> Offsets; // String columns: offset into Chars, or NullText
-        std::deque<char16_t> Chars;        // String columns: per value its length, then its characters
-    };
-
     void CheckCurrent() const;
     void CheckColumn(int column) const;
     void SetCurrent(int row);
     void CellChanged(int row, int column);
     void StoreText(int column, QStringView value);
+    // The values, for a change of a cell of `row`.
+    RecordColumns& Writable(int row);
     void Publish();
     void IndicatorMoved(int from, int to);
-    // A DateTime cell holds the day number and the milliseconds of the day as one number.
-    static qint64 PackDateTime(const DateAndTime& value);
-    static DateAndTime UnpackDateTime(qint64 value);
 
     std::vector<FieldDef> FFields;
-    std::vector<Column> FColumns;
+    std::shared_ptr<RecordColumns> FValues;
+    // Rows handed out by Rows() from FValues: while one of them is kept, FValues is copied before
+    // such a row changes.
+    int FSharedRows = 0;
     int FRowCount = 0;
     int FCurrent = -1;
     bool FFilling = false;

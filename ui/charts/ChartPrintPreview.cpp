@@ -1,9 +1,10 @@
 #include "ui/charts/ChartPrintPreview.h"
 
+#include "ui/grids/GridPrintPreview.h"
+
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QScreen>
 
 #include <algorithm>
 #include <memory>
@@ -22,20 +23,6 @@ bool PrintChart(QPrinter* printer, QWidget* chart) {
     return painter.end();
 }
 
-namespace {
-
-// The size the chart print preview opens at: about the size the grid's preview takes, less where
-// the screen is smaller.
-QSize ChartPreviewSize(const QScreen* screen) {
-    const QSize readable(700, 720);
-    if (!screen)
-        return readable;
-    // Room for the window's frame and the desktop's panels.
-    return readable.boundedTo(screen->availableSize() * 9 / 10);
-}
-
-} // namespace
-
 void ShowChartPrintPreview(QWidget* owner, QWidget* chart, const QString& caption) {
     {
         auto preview = std::make_unique<QPrintPreviewDialog>(owner);
@@ -46,7 +33,7 @@ void ShowChartPrintPreview(QWidget* owner, QWidget* chart, const QString& captio
         // Left to itself, the preview of a landscape page opens as a strip with the page too small to
         // read; it opens at the size of the grid's preview instead (the dialog centres itself on its
         // owner).
-        preview->resize(ChartPreviewSize(owner ? owner->screen() : chart->screen()));
+        preview->resize(GridPrintPreview::OpeningSize(owner ? owner->screen() : chart->screen()));
         QObject::connect(preview.get(), &QPrintPreviewDialog::paintRequested, preview.get(),
                          [chart](QPrinter* printer) { PrintChart(printer, chart); });
         preview->exec();

@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -154,8 +155,11 @@ void TGridToolCommands::spBtnImportClick() {
 }
 
 void TGridToolCommands::spBtnPrintClick() {
-    if (!PrintDBGridEh1)
+    // A second click while the preview is being opened (its events processed below) does nothing.
+    if (!PrintDBGridEh1 || FOpeningPreview)
         return;
+    FOpeningPreview = true;
+    const auto opened = qScopeGuard([this] { FOpeningPreview = false; });
     PrintDBGridEh1->DBGridEh = MainPageShown() ? DBGridEh1 : DBGridEh2;
     Run(btnCurentDataClick);
     PrintDBGridEh1->PageFooterLeft = {QStringLiteral("Print DateTime:&[date] &[time] ")};

@@ -60,7 +60,8 @@ private:
     RecordChart& Fcht2;
     RecordChart* Fcht3;
     QWidget* FWindow;
-    bool FPulseTable;           // the model keeps a pulse-output table
-    bool FRestartAfterCancel;   // a cancelled save starts the stream again
+    bool FPulseTable;             // the model keeps a pulse-output table
+    bool FRestartAfterCancel;     // a cancelled save starts the stream again
+    bool FOpeningPreview = false; // "Print View" is under way
     PointLabelLayout FLabels;
 };

@@ -1,30 +1,21 @@
 #pragma once
 
 #include "meter/clock/DateAndTime.h"
+#include "ui/grids/GridPrintPages.h"
 
 #include <QObject>
 #include <QStringList>
-#include <vector>
 
-class QPrinter;
-class QPrintPreviewDialog;
+class GridPrintPreview;
 class QWidget;
 class TDBGridEh;
 
-// The grid printer: renders the rows of a record grid into pages with the grid's titles and
-// column widths, a page header and a page footer, and shows them in a print preview.
+// The grid printer: prints the rows of a record grid with the grid's titles and column widths, a
+// page header and a page footer, and shows them in a print preview.
 class TPrintDBGridEh : public QObject {
     Q_OBJECT
 public:
     explicit TPrintDBGridEh(QObject* parent = nullptr);
-
-    // The rows and columns of a grid at one moment; the preview keeps showing them.
-    struct Snapshot {
-        QStringList Titles;
-        std::vector<int> Widths;
-        std::vector<Qt::Alignment> Aligns;
-        std::vector<QStringList> Rows;
-    };
 
     TDBGridEh* DBGridEh = nullptr;
     QStringList PageHeaderCenter{QStringLiteral("QV560B  DataRecord"), QStringLiteral("  ")};
@@ -33,13 +24,10 @@ public:
     double TopMarginMM = 10.0;
     double BottomMarginMM = 10.0;
 
-    Snapshot Snap() const;
-    // Renders the snapshot into the printer, printed at `when`; returns the number of pages.
-    int PrintTo(QPrinter& printer, const Snapshot& snapshot, const DateAndTime& when) const;
-    // Renders the grid's rows as they are now into a preview window that is not modal and frees
+    // The grid's rows and columns as they are now and the page texts, printed at `when`. The rows
+    // are the table's own, shared: this costs nothing however long the table.
+    GridPrintPages Pages(const DateAndTime& when) const;
+    // Shows the grid's rows as they are now in a print preview window that is not modal and frees
     // itself when closed.
-    QPrintPreviewDialog* Preview(QWidget* parent);
-
-    // Puts the date, time and page number in place of "&[date]", "&[time]" and "&[Page]".
-    static QString Expand(const QString& text, const DateAndTime& when, int page);
+    GridPrintPreview* Preview(QWidget* parent);
 };

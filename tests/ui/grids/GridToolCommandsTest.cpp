@@ -4,7 +4,9 @@
 #include "meter/records/XmlDataPacket.h"
 #include "models/ModelProfile.h"
 #include "tests/common/FileFaults.h"
+#include "tests/common/SimLink.h"
 #include "tests/common/TypedFileDialog.h"
+#include "ui/grids/GridPrintPreview.h"
 #include "ui/grids/TDBGridEh.h"
 #include "ui/grids/TGridToolCommands.h"
 #include "ui/grids/TPrintDBGridEh.h"
@@ -14,12 +16,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLocale>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
+#include <QMouseEvent>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -418,14 +421,59 @@ TEST_F(GridToolTest, PrintViewShowsAPreviewThatIsNotModalAndRestartsTheStream) {
     EXPECT_EQ(stream, (std::vector<std::string>{"pause", "start"}));
     EXPECT_EQ(printer.PageFooterLeft, QStringList{"Print DateTime:&[date] &[time] "});
     EXPECT_EQ(printer.PageFooterCenter, QStringList{"Page:&[Page] "});
-    auto* preview = window->findChild<QPrintPreviewDialog*>();
+    auto* preview = window->findChild<GridPrintPreview*>("PrintDBGridEh1Preview");
     ASSERT_NE(preview, nullptr);
     EXPECT_TRUE(preview->isVisible());
     EXPECT_FALSE(preview->isModal());
+    EXPECT_EQ(preview->Pages().Titles.at(2), "Freq");
     preview->close();
 }
 
-TEST(GridPrinter, RendersEveryRowIntoPdfPagesWithHeaderAndFooter) {
+// A second click on "Print View" while the first opens its preview, by the mouse or by keys, does
+// nothing: one preview, the stream paused and started once.
+class PrintViewTwice : public GridToolTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PrintViewTwice, SecondClickWhileThePreviewOpensDoesNothing) {
+    TDBGridEh grid1("DBGridEh1");
+    grid1.SetDataSet(dm->cds560, TDBGridEh::MainColumns());
+    TPrintDBGridEh printer;
+    cmds->DBGridEh1 = &grid1;
+    cmds->PrintDBGridEh1 = &printer;
+    AddRow(*dm->cds560, 1, "1.234");
+    auto* button = new QToolButton(window.get());
+    QObject::connect(button, &QToolButton::clicked, cmds.get(), &TGridToolCommands::spBtnPrintClick);
+    window->show();
+    button->setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return button->isVisible() && button->hasFocus(); }));
+    // Both clicks wait in the queue: the second arrives while the first is at work.
+    const QPoint at = button->rect().center();
+    for (int click = 0; click < 2; ++click) {
+        if (GetParam()) {
+            QApplication::postEvent(button,
+                                    new QMouseEvent(QEvent::MouseButtonPress, at, button->mapToGlobal(at),
+                                                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+            QApplication::postEvent(button,
+                                    new QMouseEvent(QEvent::MouseButtonRelease, at, button->mapToGlobal(at),
+                                                    Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        } else {
+            QApplication::postEvent(button,
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
+            QApplication::postEvent(button,
+                                    new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " "));
+        }
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(window->findChildren<GridPrintPreview*>().size(), 1u);
+    EXPECT_EQ(stream, (std::vector<std::string>{"pause", "start"}));
+    // Afterwards a click opens another preview.
+    button->click();
+    EXPECT_EQ(window->findChildren<GridPrintPreview*>().size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByMouseOrKeys, PrintViewTwice, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Mouse" : "Keys"; });
+
+TEST(GridPrinter, PagesTakeTheGridsColumnsItsRowsAndThePageTexts) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     TDMFrm dm(true);
     for (int i = 1; i <= 150; ++i) {
@@ -439,30 +487,19 @@ TEST(GridPrinter, RendersEveryRowIntoPdfPagesWithHeaderAndFooter) {
     TPrintDBGridEh p;
     p.DBGridEh = &grid;
     p.PageFooterLeft = {"Print DateTime:&[date] &[time] "};
-    p.PageFooterCenter = {"Page:&[Page] "};
-    const TPrintDBGridEh::Snapshot snap = p.Snap();
-    ASSERT_EQ(snap.Rows.size(), 150u);
-    EXPECT_EQ(snap.Titles.at(2), "Range|Min");
-    EXPECT_EQ(snap.Rows[149].at(4), "75");
-
-    QTemporaryDir dir;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir.filePath("grid.pdf"));
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    const int pages = p.PrintTo(printer, snap, {QDate(2015, 1, 27), QTime(7, 51, 3)});
-    EXPECT_GT(pages, 1);
-    QFile f(printer.outputFileName());
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray pdf = f.readAll();
-    EXPECT_TRUE(pdf.startsWith("%PDF"));
-    EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page/") +
-                  pdf.count("/Type /Page "),
-              pages);
-    EXPECT_EQ(
-        TPrintDBGridEh::Expand("Print DateTime:&[date] &[time] ", {QDate(2015, 1, 27), QTime(7, 51, 3)}, 2),
-        "Print DateTime:27/01/2015 07:51:03 ");
-    EXPECT_EQ(TPrintDBGridEh::Expand("Page:&[Page] ", {}, 2), "Page:2 ");
+    const GridPrintPages pages = p.Pages({QDate(2015, 1, 27), QTime(7, 51, 3)});
+    ASSERT_EQ(pages.Rows.Count(), 150);
+    EXPECT_EQ(pages.Titles.at(2), "Range|Min");
+    ASSERT_EQ(pages.Widths.size(), 9u);
+    for (int c = 0; c < 9; ++c)
+        EXPECT_EQ(pages.Widths[size_t(c)], grid.columnWidth(c)) << "the widths the grid shows, column " << c;
+    EXPECT_EQ(pages.Cell(149, 4), "75");
+    EXPECT_EQ(pages.Cell(149, 0), "150");
+    EXPECT_EQ(pages.HeaderCenter, (QStringList{"QV560B  DataRecord", "  "}));
+    EXPECT_EQ(pages.FooterLeft, p.PageFooterLeft);
+    EXPECT_EQ(GridPrintPages::Expand(pages.FooterLeft.at(0), pages.When, 2),
+              "Print DateTime:27/01/2015 07:51:03 ");
+    EXPECT_EQ(GridPrintPages::Expand("Page:&[Page] ", {}, 2), "Page:2 ");
     QLocale::setDefault(QLocale::c());
 }
 

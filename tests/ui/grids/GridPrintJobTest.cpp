@@ -1,0 +1,241 @@
+// Printing from the grid's print preview: every page, a slice at a time, under a progress dialog
+// that can cancel; the preview and the program stay usable whatever happens to the print.
+#include "meter/records/RecordTable.h"
+#include "meter/records/TDMFrm.h"
+#include "tests/common/SimLink.h"
+#include "ui/grids/GridPrintPreview.h"
+#include "ui/grids/PrintPageView.h"
+#include "ui/grids/TDBGridEh.h"
+#include "ui/grids/TPrintDBGridEh.h"
+#include "ui/seams/FileDialogSeam.h"
+#include "ui/seams/MessageSeam.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+int PdfPages(const QByteArray& pdf) {
+    return static_cast<int>(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") +
+                            pdf.count("/Type /Page/") + pdf.count("/Type /Page "));
+}
+
+// A PDF file without what differs from one writing to the next (the time it was made, its id).
+QByteArray SamePdf(const QString& name) {
+    QFile f(name);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromLatin1(f.readAll());
+    text.remove(QRegularExpression(QStringLiteral("/CreationDate \\([^)]*\\)")));
+    text.remove(QRegularExpression(QStringLiteral("/ID \\[[^]]*\\]")));
+    text.remove(QRegularExpression(QStringLiteral("startxref\\s+\\d+")));
+    return text.toLatin1();
+}
+
+class GridPrintTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        MessageSeam::SetHandler([this](MessageSeam::Kind, const QString&, const QString& text, auto) {
+            messages << text;
+            return QMessageBox::Ok;
+        });
+        FileDialogSeam::SetHandler([this](FileDialogSeam::Mode mode, FileDialogState& state) {
+            ++dialogs;
+            EXPECT_EQ(mode, FileDialogSeam::Mode::Save);
+            if (answer.isEmpty())
+                return false;
+            state.FileName = answer;
+            return true;
+        });
+        owner = std::make_unique<QWidget>();
+        grid.SetDataSet(dm.cds560, TDBGridEh::MainColumns());
+        printer.DBGridEh = &grid;
+        printer.PageFooterCenter = {QStringLiteral("Page:&[Page] ")};
+    }
+    void TearDown() override {
+        delete preview;
+        MessageSeam::SetHandler(nullptr);
+        FileDialogSeam::SetHandler(nullptr);
+        QLocale::setDefault(QLocale::c());
+    }
+    // A preview of many pages that has begun to print them.
+    GridPrintPreview& Printing() {
+        GridPrintPreview& p = Open(12000);
+        p.Print();
+        EXPECT_TRUE(WaitUntil([&] { return Progress() && Progress()->value() > 0; }, 60000));
+        return p;
+    }
+    GridPrintPreview& Open(int rows) {
+        RecordTable& t = *dm.cds560;
+        for (int r = 0; r < rows; ++r) {
+            t.Append();
+            t.SetInteger(0, r + 1);
+            t.SetText(4, QString::number(r * 0.5));
+        }
+        t.Post();
+        preview = printer.Preview(owner.get());
+        preview->Printer().setOutputFormat(QPrinter::PdfFormat); // as where no printer is installed
+        return *preview;
+    }
+    QProgressDialog* Progress() {
+        return preview ? preview->findChild<QProgressDialog*>("PrintProgress") : nullptr;
+    }
+    bool Ended() { return !preview || !preview->Printing(); }
+
+    QTemporaryDir dir;
+    QString answer = dir.filePath("grid.pdf");
+    QStringList messages;
+    int dialogs = 0;
+    std::unique_ptr<QWidget> owner;
+    TDMFrm dm{true};
+    TDBGridEh grid{"DBGridEh1"};
+    TPrintDBGridEh printer;
+    QPointer<GridPrintPreview> preview;
+};
+
+// The print in slices writes what painting every page in one go writes, one page per page of the
+// preview.
+TEST_F(GridPrintTest, PrintsEveryPageOfThePreviewAsOneUninterruptedRunWould) {
+    GridPrintPreview& p = Open(400);
+    ASSERT_GT(p.PageCount(), 5);
+    p.findChild<QAction*>("actionPrint")->trigger();
+    EXPECT_TRUE(p.Printing());
+    EXPECT_FALSE(p.findChild<QToolBar*>()->isEnabled()) << "no command changes the pages while they print";
+    ASSERT_TRUE(WaitUntil([&] { return Ended(); }, 60000));
+    EXPECT_TRUE(p.findChild<QToolBar*>()->isEnabled());
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    QFile sliced(answer);
+    ASSERT_TRUE(sliced.open(QIODevice::ReadOnly));
+    EXPECT_EQ(PdfPages(sliced.readAll()), p.PageCount());
+
+    QPrinter whole(QPrinter::ScreenResolution);
+    whole.setOutputFormat(QPrinter::PdfFormat);
+    whole.setOutputFileName(dir.filePath("whole.pdf"));
+    whole.setPageLayout(p.Printer().pageLayout());
+    const GridPrintPages::Layout layout = p.Pages().LayOut(whole);
+    QPainter painter(&whole);
+    for (int page = 1; page <= layout.Pages; ++page) {
+        if (page > 1)
+            whole.newPage();
+        p.Pages().PaintPage(painter, layout, page);
+    }
+    painter.end();
+    EXPECT_EQ(SamePdf(answer), SamePdf(whole.outputFileName()));
+}
+
+TEST_F(GridPrintTest, NoFileChosenPrintsNothing) {
+    GridPrintPreview& p = Open(10);
+    answer.clear();
+    p.Print();
+    EXPECT_FALSE(p.Printing());
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(Progress(), nullptr);
+}
+
+TEST_F(GridPrintTest, AFileThatCannotBeWrittenIsAnError) {
+    GridPrintPreview& p = Open(10);
+    answer = dir.filePath("missing/grid.pdf");
+    p.Print();
+    EXPECT_FALSE(p.Printing());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("missing/grid.pdf")) << messages[0].toStdString();
+    EXPECT_TRUE(p.findChild<QToolBar*>()->isEnabled());
+}
+
+// Cancelled by the dialog's button or by Escape: the print stops, its file is gone, and the
+// preview prints again as before.
+class CancelledPrint : public GridPrintTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CancelledPrint, StopsRemovesItsFileAndThePreviewPrintsAgain) {
+    GridPrintPreview& p = Open(12000);
+    p.Print();
+    ASSERT_TRUE(WaitUntil([&] { return Progress() && Progress()->isVisible(); }, 60000));
+    QProgressDialog* progress = Progress();
+    EXPECT_TRUE(progress->isModal());
+    EXPECT_LT(progress->value(), p.PageCount());
+    if (GetParam()) {
+        auto* cancel = progress->findChild<QPushButton*>();
+        const QPoint at = cancel->rect().center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, cancel->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(cancel, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, cancel->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(cancel, &release);
+    } else {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(progress, &escape);
+    }
+    EXPECT_FALSE(p.Printing());
+    EXPECT_FALSE(QFile::exists(answer));
+    ASSERT_TRUE(WaitUntil([&] { return !Progress(); }));
+    EXPECT_TRUE(p.isVisible());
+    EXPECT_TRUE(p.findChild<QToolBar*>()->isEnabled());
+
+    p.findChild<QAction*>("actionLastPage")->trigger();
+    EXPECT_EQ(p.View().CurrentPage(), p.PageCount());
+    p.Print();
+    ASSERT_TRUE(WaitUntil([&] { return Ended(); }, 300000));
+    QFile f(answer);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(PdfPages(f.readAll()), p.PageCount());
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(ByButtonOrKey, CancelledPrint, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Button" : "Escape"; });
+
+// "Print View" again while a preview prints: another preview opens beside it, and the print goes
+// on to its last page.
+TEST_F(GridPrintTest, AnotherPreviewWhileOnePrints) {
+    GridPrintPreview& p = Open(3000);
+    p.Print();
+    ASSERT_TRUE(p.Printing());
+    QPointer<GridPrintPreview> second = printer.Preview(owner.get());
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_EQ(second->PageCount(), p.PageCount());
+    second->findChild<QAction*>("actionLastPage")->trigger();
+    EXPECT_EQ(second->View().CurrentPage(), second->PageCount());
+    EXPECT_TRUE(p.Printing());
+    ASSERT_TRUE(WaitUntil([&] { return Ended(); }, 300000));
+    QFile f(answer);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(PdfPages(f.readAll()), p.PageCount());
+    delete second;
+}
+
+// The preview closed, or the window it belongs to destroyed, while it prints: the print stops and
+// leaves no file behind.
+TEST_F(GridPrintTest, ClosingThePreviewWhileItPrintsEndsThePrint) {
+    GridPrintPreview& p = Printing();
+    p.close();
+    EXPECT_FALSE(QFile::exists(answer));
+    EXPECT_TRUE(WaitUntil([&] { return preview.isNull(); })) << "the preview frees itself";
+}
+
+TEST_F(GridPrintTest, DestroyingItsWindowWhileItPrintsEndsThePrint) {
+    Printing();
+    owner.reset();
+    EXPECT_TRUE(preview.isNull());
+    EXPECT_FALSE(QFile::exists(answer));
+    WaitUntil([] { return false; }, 50); // nothing left to run on the events of what is gone
+}
+
+} // namespace

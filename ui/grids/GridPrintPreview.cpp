@@ -1,0 +1,321 @@
+#include "ui/grids/GridPrintPreview.h"
+
+#include "ui/grids/GridPrintJob.h"
+#include "ui/grids/PrintPageView.h"
+#include "ui/seams/FileDialogSeam.h"
+#include "ui/seams/MessageSeam.h"
+
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QScreen>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+// The icons of Qt's own print preview, so that this one looks like the chart's.
+QIcon PreviewIcon(const char* name) {
+    const QString base =
+        QStringLiteral(":/qt-project.org/dialogs/qprintpreviewdialog/images/") + QLatin1String(name);
+    QIcon icon = QIcon::fromTheme(QLatin1String(name));
+    icon.addFile(base + QLatin1String("-24.png"), QSize(24, 24));
+    icon.addFile(base + QLatin1String("-32.png"), QSize(32, 32));
+    return icon;
+}
+
+QString Percent(double factor) {
+    const double p = factor * 100;
+    return QLocale().toString(p, 'f', std::abs(p - std::round(p)) < 0.05 ? 0 : 1) + QLatin1Char('%');
+}
+
+} // namespace
+
+QSize GridPrintPreview::OpeningSize(const QScreen* screen) {
+    const QSize readable(700, 720);
+    if (!screen)
+        return readable;
+    // Room for the window's frame and the desktop's panels.
+    return readable.boundedTo(screen->availableSize() * 9 / 10);
+}
+
+GridPrintPreview::GridPrintPreview(GridPrintPages pages, QWidget* parent)
+    : QDialog(parent), FPages(std::move(pages)), FPrinter(std::make_unique<QPrinter>()) {
+    setObjectName(QStringLiteral("PrintDBGridEh1Preview"));
+    setWindowTitle(QStringLiteral("Print Preview"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    setSizeGripEnabled(true);
+    FPdfFile.Name = QStringLiteral("dlgPrintToPdf");
+    FPdfFile.DefaultExt = QStringLiteral("pdf");
+    FPdfFile.Filter = QStringLiteral("PDF files|*.pdf");
+
+    FView = new PrintPageView(this);
+    BuildToolBar();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(FToolBar);
+    layout->addWidget(FView, 1);
+    connect(FView, &PrintPageView::CurrentPageChanged, this, &GridPrintPreview::ShowCurrentPage);
+    connect(FView, &PrintPageView::ZoomChanged, this, &GridPrintPreview::ShowZoom);
+    LayOut();
+    resize(OpeningSize(parent ? parent->screen() : screen()));
+    FView->setFocus();
+}
+
+GridPrintPreview::~GridPrintPreview() = default;
+
+bool GridPrintPreview::Printing() const {
+    return FJob && FJob->Running();
+}
+
+QAction* GridPrintPreview::AddAction(const char* name, const char* icon, const QString& text) {
+    auto* action = new QAction(PreviewIcon(icon), text, this);
+    action->setObjectName(QLatin1String(name));
+    static_cast<QToolBar*>(FToolBar)->addAction(action);
+    return action;
+}
+
+void GridPrintPreview::BuildToolBar() {
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("PreviewToolBar"));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    FToolBar = bar;
+
+    auto* fitGroup = new QActionGroup(this);
+    QAction* fitWidth = AddAction("actionFitWidth", "zoom-fit-width", QStringLiteral("Fit width"));
+    QAction* fitPage = AddAction("actionFitPage", "zoom-fit-page", QStringLiteral("Fit page"));
+    for (QAction* a : {fitWidth, fitPage}) {
+        a->setCheckable(true);
+        fitGroup->addAction(a);
+    }
+    fitGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    fitPage->setChecked(true); // the whole page in sight, as Qt's own preview opens
+    FView->SetFit(PrintPageView::Fit::Page);
+    connect(fitWidth, &QAction::triggered, this,
+            [this](bool on) { FView->SetFit(on ? PrintPageView::Fit::Width : PrintPageView::Fit::None); });
+    connect(fitPage, &QAction::triggered, this,
+            [this](bool on) { FView->SetFit(on ? PrintPageView::Fit::Page : PrintPageView::Fit::None); });
+
+    FZoom = new QComboBox(bar);
+    FZoom->setObjectName(QStringLiteral("PreviewZoom"));
+    FZoom->setEditable(true);
+    FZoom->setInsertPolicy(QComboBox::NoInsert);
+    FZoom->setMinimumContentsLength(7);
+    for (double f : {0.125, 0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 4.0})
+        FZoom->addItem(Percent(f));
+    bar->addWidget(FZoom);
+    connect(FZoom->lineEdit(), &QLineEdit::editingFinished, this, &GridPrintPreview::ZoomEdited);
+    connect(FZoom, &QComboBox::activated, this, &GridPrintPreview::ZoomEdited);
+    FFitting = fitGroup;
+    const auto zoomBy = [this](double by) {
+        if (QAction* fitting = FFitting->checkedAction())
+            fitting->setChecked(false);
+        FView->SetZoomFactor(FView->ZoomFactor() * by);
+    };
+    connect(AddAction("actionZoomOut", "zoom-out", QStringLiteral("Zoom out")), &QAction::triggered, this,
+            [zoomBy] { zoomBy(0.8); });
+    connect(AddAction("actionZoomIn", "zoom-in", QStringLiteral("Zoom in")), &QAction::triggered, this,
+            [zoomBy] { zoomBy(1.25); });
+    bar->addSeparator();
+
+    auto* orientation = new QActionGroup(this);
+    FPortrait = AddAction("actionPortrait", "layout-portrait", QStringLiteral("Portrait"));
+    FLandscape = AddAction("actionLandscape", "layout-landscape", QStringLiteral("Landscape"));
+    for (QAction* a : {FPortrait, FLandscape}) {
+        a->setCheckable(true);
+        orientation->addAction(a);
+    }
+    connect(FPortrait, &QAction::triggered, this, [this] { SetOrientation(QPageLayout::Portrait); });
+    connect(FLandscape, &QAction::triggered, this, [this] { SetOrientation(QPageLayout::Landscape); });
+    bar->addSeparator();
+
+    FFirstPage = AddAction("actionFirstPage", "go-first", QStringLiteral("First page"));
+    FPreviousPage = AddAction("actionPreviousPage", "go-previous", QStringLiteral("Previous page"));
+    connect(FFirstPage, &QAction::triggered, this, [this] { FView->SetCurrentPage(1); });
+    connect(FPreviousPage, &QAction::triggered, this,
+            [this] { FView->SetCurrentPage(FView->CurrentPage() - (FView->Facing() ? 2 : 1)); });
+    FPageEdit = new QLineEdit(bar);
+    FPageEdit->setObjectName(QStringLiteral("PreviewPageNumber"));
+    FPageEdit->setAlignment(Qt::AlignRight);
+    FPageEdit->setFixedWidth(FPageEdit->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 8);
+    FPageNumbers = new QIntValidator(1, 1, FPageEdit);
+    FPageEdit->setValidator(FPageNumbers);
+    FPageTotal = new QLabel(bar);
+    FPageTotal->setObjectName(QStringLiteral("PreviewPageTotal"));
+    bar->addWidget(FPageEdit);
+    bar->addWidget(FPageTotal);
+    connect(FPageEdit, &QLineEdit::editingFinished, this,
+            [this] { FView->SetCurrentPage(FPageEdit->text().toInt()); });
+    FNextPage = AddAction("actionNextPage", "go-next", QStringLiteral("Next page"));
+    FLastPage = AddAction("actionLastPage", "go-last", QStringLiteral("Last page"));
+    connect(FNextPage, &QAction::triggered, this,
+            [this] { FView->SetCurrentPage(FView->CurrentPage() + (FView->Facing() ? 2 : 1)); });
+    connect(FLastPage, &QAction::triggered, this, [this] { FView->SetCurrentPage(FView->PageCount()); });
+    bar->addSeparator();
+
+    auto* modes = new QActionGroup(this);
+    QAction* single = AddAction("actionSinglePage", "view-pages-single", QStringLiteral("Show single page"));
+    QAction* facing =
+        AddAction("actionFacingPages", "view-pages-facing", QStringLiteral("Show facing pages"));
+    for (QAction* a : {single, facing}) {
+        a->setCheckable(true);
+        modes->addAction(a);
+    }
+    single->setChecked(true);
+    connect(single, &QAction::triggered, this, [this] { FView->SetFacing(false); });
+    connect(facing, &QAction::triggered, this, [this] { FView->SetFacing(true); });
+    bar->addSeparator();
+
+    connect(AddAction("actionPageSetup", "page-setup", QStringLiteral("Page setup")), &QAction::triggered,
+            this, &GridPrintPreview::PageSetup);
+    connect(AddAction("actionPrint", "printer", QStringLiteral("Print")), &QAction::triggered, this,
+            &GridPrintPreview::Print);
+}
+
+void GridPrintPreview::LayOut() {
+    FLayout = FPages.LayOut(*FPrinter);
+    const int dpi = FPrinter->resolution();
+    const QPageLayout page = FPrinter->pageLayout();
+    PrintPageView::Pages shown;
+    shown.Count = FLayout.Pages;
+    shown.Paper = page.fullRectPixels(dpi).size();
+    shown.Origin = page.paintRectPixels(dpi).topLeft();
+    shown.Dpi = dpi;
+    shown.Paint = [this](QPainter& p, int n) { FPages.PaintPage(p, FLayout, n); };
+    FView->SetPages(std::move(shown));
+    const bool landscape = page.orientation() == QPageLayout::Landscape;
+    FPortrait->setChecked(!landscape);
+    FLandscape->setChecked(landscape);
+    FPageNumbers->setTop(FLayout.Pages);
+    FPageTotal->setText(QStringLiteral(" / %1 ").arg(FLayout.Pages));
+    ShowCurrentPage(FView->CurrentPage());
+    ShowZoom(FView->ZoomFactor());
+}
+
+void GridPrintPreview::ShowCurrentPage(int page) {
+    FPageEdit->setText(QString::number(page));
+    const bool first = page <= 1, last = page + (FView->Facing() ? 2 : 1) > FView->PageCount();
+    FFirstPage->setEnabled(!first);
+    FPreviousPage->setEnabled(!first);
+    FNextPage->setEnabled(!last);
+    FLastPage->setEnabled(!last);
+}
+
+void GridPrintPreview::ShowZoom(double factor) {
+    FZoom->setEditText(Percent(factor));
+}
+
+void GridPrintPreview::ZoomEdited() {
+    QString text = FZoom->currentText().trimmed();
+    if (text.endsWith(QLatin1Char('%')))
+        text.chop(1);
+    bool ok = false;
+    const double percent = QLocale().toDouble(text.trimmed(), &ok);
+    if (ok && percent > 0) {
+        if (QAction* fitting = FFitting->checkedAction())
+            fitting->setChecked(false);
+        FView->SetZoomFactor(percent / 100);
+    }
+    ShowZoom(FView->ZoomFactor());
+}
+
+void GridPrintPreview::SetOrientation(QPageLayout::Orientation orientation) {
+    FPrinter->setPageOrientation(orientation);
+    LayOut();
+}
+
+void GridPrintPreview::PageSetup() {
+    QPageSetupDialog dialog(FPrinter.get(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        LayOut();
+}
+
+void GridPrintPreview::Print() {
+    if (Printing())
+        return;
+    QPrinter& printer = *FPrinter;
+    int first = 1, last = FLayout.Pages;
+    if (printer.outputFormat() == QPrinter::NativeFormat) {
+        QPrintDialog dialog(&printer, this);
+        dialog.setMinMax(1, FLayout.Pages);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        LayOut(); // the dialog may have chosen other paper
+        if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+            first = std::clamp(printer.fromPage(), 1, FLayout.Pages);
+            last = std::clamp(printer.toPage(), first, FLayout.Pages);
+        }
+    } else {
+        if (!FileDialogSeam::Execute(FileDialogSeam::Mode::Save, FPdfFile, this))
+            return;
+        QString name = FPdfFile.FileName;
+        if (QFileInfo(name).suffix().isEmpty())
+            name += QLatin1String(".pdf");
+        printer.setOutputFileName(name);
+    }
+    PrintPages(first, last);
+}
+
+void GridPrintPreview::PrintPages(int first, int last) {
+    FJob = std::make_unique<GridPrintJob>(
+        *FPrinter, [this](QPainter& p, int n) { FPages.PaintPage(p, FLayout, n); }, first, last);
+    if (!FJob->Start()) {
+        FJob.reset();
+        MessageSeam::ShowError(FPrinter->outputFormat() == QPrinter::PdfFormat
+                                   ? QStringLiteral("Cannot write %1").arg(FPrinter->outputFileName())
+                                   : QStringLiteral("Cannot print on %1").arg(FPrinter->printerName()),
+                               this);
+        return;
+    }
+    FToolBar->setEnabled(false);
+    auto* progress =
+        new QProgressDialog(QStringLiteral("Printing..."), QStringLiteral("Cancel"), 0, FJob->Total(), this);
+    progress->setObjectName(QStringLiteral("PrintProgress"));
+    progress->setWindowTitle(windowTitle());
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    progress->setMinimumDuration(500);
+    FProgress = progress;
+    connect(FJob.get(), &GridPrintJob::Progress, progress, [progress](int printed, int total) {
+        progress->setLabelText(QStringLiteral("Printing page %1 of %2").arg(printed).arg(total));
+        progress->setValue(printed);
+    });
+    // Its Cancel button, or Escape, which rejects it without that button's signal.
+    connect(progress, &QProgressDialog::canceled, FJob.get(), &GridPrintJob::Cancel);
+    connect(progress, &QDialog::rejected, FJob.get(), &GridPrintJob::Cancel);
+    connect(FJob.get(), &GridPrintJob::Finished, this, &GridPrintPreview::PrintEnded);
+}
+
+void GridPrintPreview::PrintEnded(bool) {
+    if (FProgress)
+        FProgress->deleteLater();
+    FToolBar->setEnabled(true);
+    // The job is let go once its signal has returned.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!Printing())
+                FJob.reset();
+        },
+        Qt::QueuedConnection);
+}
+
+void GridPrintPreview::closeEvent(QCloseEvent* event) {
+    if (FJob)
+        FJob->Cancel();
+    QDialog::closeEvent(event);
+}
