@@ -26,7 +26,8 @@ namespace {
 
 class ReadBackEndToEnd : public ProgramFixture, public ::testing::WithParamInterface<MeterModel> {
 protected:
-    // The three records of the check: an ordinary one, one whose date is no date, one "OL".
+    // Three records that cover what a read-back must handle: an ordinary one, one whose date is no
+    // date, one "OL".
     void StoreThreeRecords() {
         const SimHidUart_Record records[] = {VdcRecord(Packed(2015, 1, 27, 7, 51, 30), 1.234f),
                                              VdcRecord(0, 2.5f),
