@@ -8,7 +8,6 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -259,12 +258,10 @@ void GridPrintPreview::Print() {
             last = std::clamp(printer.toPage(), first, FLayout.Pages);
         }
     } else {
+        // The dialog gives a name typed without an extension the filter's ".pdf".
         if (!FileDialogSeam::Execute(FileDialogSeam::Mode::Save, FPdfFile, this))
             return;
-        QString name = FPdfFile.FileName;
-        if (QFileInfo(name).suffix().isEmpty())
-            name += QLatin1String(".pdf");
-        printer.setOutputFileName(name);
+        printer.setOutputFileName(FPdfFile.FileName);
     }
     PrintPages(first, last);
 }
