@@ -1,7 +1,9 @@
 // Every include of the program's sources points down its layers or stays in its own folder: the
-// layers of the tree (each uses only those before it) and the folders of meter/ (frames at the
-// bottom, TMainCore, in meter/ itself, on top). Includes name a file's path from the project root,
-// so the first folders of the path say where it points.
+// layers of the tree (each uses only those before it), the folders of meter/ (clock at the bottom,
+// TMainCore, in meter/ itself, on top) and those of ui/ (seams at the bottom, the window on top;
+// folders on one level, such as the LCD panel and the grids, use neither each other).
+// Includes name a file's path from the project root, so the first folders of the path say where
+// it points.
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
@@ -15,7 +17,8 @@ namespace {
 
 struct LayerCase {
     const char* name;
-    // The layers from the bottom up, as folders below Under; "" is Under itself.
+    // The layers from the bottom up, as folders below Under; "" is Under itself. Folders on one
+    // level stand in one entry, parted by blanks.
     QStringList Layers;
     // Where the layers lie: "" the project root, else a folder with its slash.
     QString Under;
@@ -31,17 +34,34 @@ std::optional<QString> LayerOf(const LayerCase& c, const QString& path) {
     return rest.contains(QLatin1Char('/')) ? rest.section(QLatin1Char('/'), 0, 0) : QString();
 }
 
-// "file:line: include" for each include that points up or into no layer.
+// The level of a layer, or -1 when it is none of them.
+int LevelOf(const LayerCase& c, const QString& layer) {
+    for (int level = 0; level < c.Layers.size(); ++level)
+        if (c.Layers[level].split(QLatin1Char(' ')).contains(layer))
+            return level;
+    return -1;
+}
+
+// The folders of all levels.
+QStringList Folders(const LayerCase& c) {
+    QStringList all;
+    for (const QString& level : c.Layers)
+        all << level.split(QLatin1Char(' '));
+    return all;
+}
+
+// "file:line: include" for each include that points up, sideways or into no layer.
 QStringList UpwardIncludes(const LayerCase& c) {
     const QString root = QStringLiteral(QV_SOURCE_DIR "/");
     static const QRegularExpression include(QStringLiteral(R"re(^\s*#\s*include\s*"([^"]+)")re"));
     QStringList found;
-    const QStringList folders = c.Under.isEmpty() ? c.Layers : QStringList{c.Under};
+    const QStringList folders = c.Under.isEmpty() ? Folders(c) : QStringList{c.Under};
     for (const QString& folder : folders) {
         QDirIterator it(root + folder, {"*.h", "*.cpp", "*.c"}, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next().mid(root.size());
-            const int from = c.Layers.indexOf(*LayerOf(c, path));
+            const QString fromLayer = *LayerOf(c, path);
+            const int from = LevelOf(c, fromLayer);
             QFile file(root + path);
             if (!file.open(QIODevice::ReadOnly)) {
                 found << path + QStringLiteral(": unreadable");
@@ -54,7 +74,10 @@ QStringList UpwardIncludes(const LayerCase& c) {
                 if (!m.hasMatch())
                     continue;
                 const std::optional<QString> to = LayerOf(c, m.captured(1));
-                if (to && (from < 0 || c.Layers.indexOf(*to) < 0 || c.Layers.indexOf(*to) > from))
+                if (!to || *to == fromLayer)
+                    continue;
+                const int level = LevelOf(c, *to);
+                if (from < 0 || level < 0 || level >= from)
                     found << QStringLiteral("%1:%2: %3").arg(path).arg(line).arg(m.captured(1));
             }
         }
@@ -74,7 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LayerCase{"Tree", {"models", "meter", "bridge", "link", "ui", "app"}, QString()},
                       LayerCase{"Meter",
                                 {"clock", "files", "frames", "settings", "charts", "records", "live", "commands", "memory", ""},
-                                QStringLiteral("meter/")}),
+                                QStringLiteral("meter/")},
+                      LayerCase{"Ui", {"seams", "style", "lcd grids charts dialogs", "ribbon", "window"},
+                                QStringLiteral("ui/")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "ui/charts/ChartPrintPreview.h"
 
-#include "ui/grids/GridPrintPreview.h"
+#include "ui/style/PreviewSize.h"
 
 #include <QPainter>
 #include <QPrintPreviewDialog>
@@ -33,7 +33,7 @@ void ShowChartPrintPreview(QWidget* owner, QWidget* chart, const QString& captio
         // Left to itself, the preview of a landscape page opens as a strip with the page too small to
         // read; it opens at the size of the grid's preview instead (the dialog centres itself on its
         // owner).
-        preview->resize(GridPrintPreview::OpeningSize(owner ? owner->screen() : chart->screen()));
+        preview->resize(PreviewOpeningSize(owner ? owner->screen() : chart->screen()));
         QObject::connect(preview.get(), &QPrintPreviewDialog::paintRequested, preview.get(),
                          [chart](QPrinter* printer) { PrintChart(printer, chart); });
         preview->exec();

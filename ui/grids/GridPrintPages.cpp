@@ -2,7 +2,7 @@
 
 #include "meter/records/LocaleFormats.h"
 #include "ui/grids/TGridTitleHeader.h"
-#include "ui/window/WindowFont.h"
+#include "ui/style/WindowFont.h"
 
 #include <QLocale>
 #include <QPainter>

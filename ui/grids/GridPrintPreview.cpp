@@ -4,6 +4,7 @@
 #include "ui/grids/PrintPageView.h"
 #include "ui/seams/FileDialogSeam.h"
 #include "ui/seams/MessageSeam.h"
+#include "ui/style/PreviewSize.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -40,14 +41,6 @@ QString Percent(double factor) {
 
 } // namespace
 
-QSize GridPrintPreview::OpeningSize(const QScreen* screen) {
-    const QSize readable(700, 720);
-    if (!screen)
-        return readable;
-    // Room for the window's frame and the desktop's panels.
-    return readable.boundedTo(screen->availableSize() * 9 / 10);
-}
-
 GridPrintPreview::GridPrintPreview(GridPrintPages pages, QWidget* parent)
     : QDialog(parent), FPages(std::move(pages)), FPrinter(std::make_unique<QPrinter>()) {
     setObjectName(QStringLiteral("PrintDBGridEh1Preview"));
@@ -69,7 +62,7 @@ GridPrintPreview::GridPrintPreview(GridPrintPages pages, QWidget* parent)
     connect(FView, &PrintPageView::CurrentPageChanged, this, &GridPrintPreview::ShowCurrentPage);
     connect(FView, &PrintPageView::ZoomChanged, this, &GridPrintPreview::ShowZoom);
     LayOut();
-    resize(OpeningSize(parent ? parent->screen() : screen()));
+    resize(PreviewOpeningSize(parent ? parent->screen() : screen()));
     FView->setFocus();
 }
 

@@ -18,7 +18,6 @@ class QLabel;
 class QLineEdit;
 class QPrinter;
 class QProgressDialog;
-class QScreen;
 
 // The print preview of a record grid: the pages of one print with the commands of a print preview
 // (fit width, fit page, zoom, portrait and landscape, first, previous, next and last page or a
@@ -42,9 +41,6 @@ public:
     void Print();
     void PageSetup();
     void SetOrientation(QPageLayout::Orientation orientation);
-
-    // The size a print preview opens at: a page can be read, within the screen.
-    static QSize OpeningSize(const QScreen* screen);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -4,7 +4,7 @@
 #include "meter/records/RecordRowWindow.h"
 #include "meter/records/RecordTable.h"
 #include "ui/grids/TGridTitleHeader.h"
-#include "ui/window/WindowFont.h"
+#include "ui/style/WindowFont.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>

@@ -4,7 +4,7 @@
 #include "ui/lcd/TBeeperSign.h"
 #include "ui/lcd/TLinearGauge.h"
 #include "ui/lcd/TSegmentLabel.h"
-#include "ui/window/WindowFont.h"
+#include "ui/style/WindowFont.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -2,7 +2,7 @@
 
 #include "ui/lcd/LcdFont.h"
 #include "ui/lcd/TSegmentLabel.h"
-#include "ui/window/WindowFont.h"
+#include "ui/style/WindowFont.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include "ui/ribbon/RibbonItems.h"
 #include "ui/ribbon/TRibbonEdit.h"
 #include "ui/seams/MessageSeam.h"
-#include "ui/window/TRibbon.h"
+#include "ui/ribbon/TRibbon.h"
 
 #include <QGroupBox>
 #include <QMainWindow>

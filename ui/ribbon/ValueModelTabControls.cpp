@@ -3,7 +3,7 @@
 #include "meter/commands/MeterCommands.h"
 #include "ui/ribbon/RibbonItems.h"
 #include "ui/ribbon/TRibbonEdit.h"
-#include "ui/window/TRibbon.h"
+#include "ui/ribbon/TRibbon.h"
 
 #include <QGroupBox>
 #include <QToolButton>

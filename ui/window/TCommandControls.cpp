@@ -8,7 +8,7 @@
 #include "ui/ribbon/StateTabButtons.h"
 #include "ui/ribbon/ValueModelTabControls.h"
 #include "ui/seams/MessageSeam.h"
-#include "ui/window/TRibbon.h"
+#include "ui/ribbon/TRibbon.h"
 
 #include <memory>
 

@@ -14,7 +14,7 @@
 #include "ui/ribbon/ReadDeleteTabControls.h"
 #include "ui/ribbon/StateTabLabels.h"
 #include "ui/window/TCommandControls.h"
-#include "ui/window/WindowFont.h"
+#include "ui/style/WindowFont.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 #include "meter/TMainCore.h"
 #include "models/ModelProfile.h"
 #include "ui/charts/ChartPanel.h"
-#include "ui/window/TRibbon.h"
+#include "ui/ribbon/TRibbon.h"
 
 #include <QMainWindow>
 #include <QStyle>

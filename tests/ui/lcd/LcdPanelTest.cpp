@@ -5,7 +5,7 @@
 #include "ui/lcd/TLcdPanel.h"
 #include "ui/lcd/TLinearGauge.h"
 #include "ui/lcd/TSegmentLabel.h"
-#include "ui/window/WindowFont.h"
+#include "ui/style/WindowFont.h"
 
 #include <QDir>
 #include <QFontInfo>

@@ -5,7 +5,7 @@
 #include "models/RibbonLayout.h"
 #include "tests/ui/window/ProgramFixture.h"
 #include "ui/grids/TDBGridEh.h"
-#include "ui/window/TRibbon.h"
+#include "ui/ribbon/TRibbon.h"
 
 #include <QApplication>
 #include <QGroupBox>

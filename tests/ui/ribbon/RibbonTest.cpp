@@ -3,7 +3,7 @@
 #include "models/ModelProfile.h"
 #include "models/RibbonLayout.h"
 #include "tests/ui/window/ProgramFixture.h"
-#include "ui/window/TRibbon.h"
+#include "ui/ribbon/TRibbon.h"
 
 #include <QApplication>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 // The window font's faces are found by what they are, as fontconfig reads them, not by the names of
 // their files.
-#include "ui/window/WindowFont.h"
+#include "ui/style/WindowFont.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "ui/window/WindowFont.h"
+#include "ui/style/WindowFont.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "ui/window/TRibbon.h"
+#include "ui/ribbon/TRibbon.h"
 
 #include "meter/live/LcdPanelState.h"
 #include "models/FunctionButtons.h"
