@@ -14,6 +14,7 @@ packages=(
   fonts-dejavu-core
   python3
   locales-all
+  xvfb xdotool qt6-gtk-platformtheme
 )
 
 missing=()
