@@ -1,6 +1,7 @@
 #include "meter/commands/MeterCommands.h"
 
 #include "meter/commands/CommandFrames.h"
+#include "meter/commands/CommandGate.h"
 #include "meter/commands/EditNumber.h"
 #include "meter/frames/FrameReceiver.h"
 #include "meter/frames/MeterFrame.h"
@@ -41,19 +42,29 @@ bool MeterCommands::Connected() const {
     return F.LinkConnected && F.LinkConnected();
 }
 
+bool MeterCommands::GateOpen() const {
+    return F.Gate->IsOpen();
+}
+
 void MeterCommands::Send(std::span<const uint8_t> frame, FrameId id) {
     FSender.Send(frame, F.FrameSet->WayOf(id));
 }
 
 void MeterCommands::btnHoldClick() {
+    if (!GateOpen())
+        return;
     Send(F.Frames->HoldFrame, FrameId::Hold);
 }
 
 void MeterCommands::btnHzViewClick() {
+    if (!GateOpen())
+        return;
     Send(F.Frames->HzViewFrame, FrameId::HzView);
 }
 
 void MeterCommands::btnPeakClick() {
+    if (!GateOpen())
+        return;
     const TReadingState& r = *F.Reading;
     CommandFrames& f = *F.Frames;
     if (FlagIs(r, sfMaxMin, '1') || F.Receiver->Fframe_Code == RecallFrameCode)
@@ -67,6 +78,8 @@ void MeterCommands::btnPeakClick() {
 }
 
 void MeterCommands::btnMaxMinClick() {
+    if (!GateOpen())
+        return;
     const TReadingState& r = *F.Reading;
     CommandFrames& f = *F.Frames;
     if (FlagIs(r, sfRelative, '1') || FlagIs(r, sfPeak, '1') || F.Receiver->Fframe_Code == RecallFrameCode)
@@ -78,11 +91,15 @@ void MeterCommands::btnMaxMinClick() {
 }
 
 void MeterCommands::btnRange_AutoModelClick() {
+    if (!GateOpen())
+        return;
     if (Connected())
         Send(F.Frames->AutoRangeFrame, FrameId::AutoRange);
 }
 
 void MeterCommands::btnRange_ManulModelClick() {
+    if (!GateOpen())
+        return;
     if (!Connected() || !AskRange)
         return;
     const QStringList items = F.Ranges->FRangeSL;
@@ -92,6 +109,8 @@ void MeterCommands::btnRange_ManulModelClick() {
     // The frame carries range numbers 1 to 8; Ok without a selection sends nothing, so the meter
     // never gets a range number that was not chosen.
     if (!choice.Ok || choice.Item < 0 || choice.Item >= items.size() || choice.Item > 7)
+        return;
+    if (!GateOpen()) // a memory command began while the dialog was open
         return;
     Send(F.Frames->CompleteManualRangeFrame(choice.Item + 1), FrameId::ManualRange);
 }
@@ -112,6 +131,8 @@ void MeterCommands::cxedtRelValueCurChange(const QString& text) {
 }
 
 void MeterCommands::btnSetRelativeValueClick() {
+    if (!GateOpen())
+        return;
     // An edit the user emptied again holds no value either.
     if (!FRelValue || FRelValue->trimmed().isEmpty()) {
         if (ShowMessage)
@@ -128,14 +149,20 @@ void MeterCommands::btnSetRelativeValueClick() {
 }
 
 void MeterCommands::btnQuitRelativeModeClick() {
+    if (!GateOpen())
+        return;
     Send(F.Frames->RelativeOffFrame, FrameId::RelativeOff);
 }
 
 void MeterCommands::btnSaveCurrentDataClick() {
+    if (!GateOpen())
+        return;
     Send(F.Frames->SaveCurrentFrame, FrameId::SaveCurrent);
 }
 
 void MeterCommands::btnSartAutoSaveClick() {
+    if (!GateOpen())
+        return;
     int interval = TPubShareInfo::DefaultInterVal_Second;
     int duration = TPubShareInfo::DefaultDuration_Minute;
     if (const TPubShareInfo* settings = F.Settings ? F.Settings() : nullptr) {
@@ -148,6 +175,8 @@ void MeterCommands::btnSartAutoSaveClick() {
 }
 
 void MeterCommands::dxbtnCloseSaveClick() {
+    if (!GateOpen())
+        return;
     Send(F.Frames->AutoSaveStopFrame, FrameId::AutoSaveStop);
     LcdPanelState& lcd = *F.Lcd;
     lcd[LcdControl::lblSto].Visible = false;
@@ -158,10 +187,14 @@ void MeterCommands::dxbtnCloseSaveClick() {
 }
 
 void MeterCommands::dxbtnMemoryClick() {
+    if (!GateOpen())
+        return;
     Send(F.Frames->MemoryStateFrame, FrameId::MemoryState);
 }
 
 void MeterCommands::dxBarLargeButton2Click() {
+    if (!GateOpen())
+        return;
     Send(F.Frames->DeviceInfoFrame, FrameId::DeviceInfo);
 }
 
@@ -174,6 +207,8 @@ void MeterCommands::edtDutyCurChange(const QString& text) {
 }
 
 void MeterCommands::btnFreqClick() {
+    if (!GateOpen())
+        return;
     // Bounds inclusive; a text that is no number, NaN or beyond a single takes the default.
     std::optional<float> freq = EditNumber::ToSingle(FFreq);
     if (!freq || *freq < 0.5f || *freq > 4800.0f) {

@@ -26,6 +26,11 @@ void ReadAllProgress::tmr1Timer() {
         TickWaiting();
 }
 
+void ReadAllProgress::Abort() {
+    tmr1.stop();
+    emit Aborted();
+}
+
 // One request outstanding; a silent record is asked for again and at last given up.
 void ReadAllProgress::TickResending() {
     bool& answered = *F.ReadAllState;

@@ -47,6 +47,9 @@ public:
     QTimer tmr1;
     void tmr1Timer();
 
+    // Read-ALL ends at once, failed (the link closed): no more requests, the dialog closes.
+    void Abort();
+
     const ReadBackVariant& Variant() const { return FVariant; }
 
 signals:
@@ -54,6 +57,8 @@ signals:
     void Changed();
     // Every record is read: the dialog closes with Ok.
     void CloseWithOk();
+    // Read-ALL was aborted: the dialog closes as if cancelled.
+    void Aborted();
 
 private:
     void TickResending();
