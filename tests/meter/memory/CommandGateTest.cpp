@@ -370,8 +370,9 @@ TEST_P(LinkClosedDuringACommand, EndsItAtOnceAndTellsTheUser) {
                 QTimer::singleShot(0, &g.cmd, [&] {
                     writtenAtClose = g.m.Written().size();
                     g.m.core.LinkClosed();
-                    if (returned) // it waited for its answer: it ends right here
+                    if (returned) { // it waited for its answer: it ends right here
                         EXPECT_FALSE(g.cmd.MemoryCommandRunning()) << "DisConn after frame " << after;
+                    }
                 });
             }
             return result;
