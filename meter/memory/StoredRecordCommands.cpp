@@ -168,7 +168,6 @@ void StoredRecordCommands::QueryCountInOneWrite() {
     if (!Begin())
         return;
     const auto returned = qScopeGuard([this] { HandlerReturned(); });
-    Await(Answer::Count, QString());
     FSender.SendBytes(F.Frames->QueryCountFrame);
 }
 

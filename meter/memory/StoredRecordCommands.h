@@ -86,8 +86,8 @@ public:
     void btnDeleteIndexClick();
     void btnDelAllDataClick();
     // Entering the ribbon tab "  Read And Delete  ": the count query in one write; nothing while
-    // another command holds the gate. A command of its own until the count reply, but one the
-    // user did not click: the link closing ends it without a word.
+    // another command holds the gate. It ends once written, without waiting for the reply: no one
+    // clicked it, and waiting would refuse the user's first click on the tab.
     void QueryCountInOneWrite();
 
     // The decoders tell of the meter's answers: a recalled record was decoded (also when its

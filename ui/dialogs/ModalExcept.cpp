@@ -7,7 +7,7 @@
 #include <QWidget>
 
 int ModalExcept::Exec(QDialog& dialog, QWidget* window, QWidget* open) {
-    ModalExcept filter(window, open);
+    ModalExcept filter(window, open); // filters until it is destroyed on return
     qApp->installEventFilter(&filter);
     dialog.setWindowModality(Qt::NonModal);
     QEventLoop loop;
@@ -16,7 +16,6 @@ int ModalExcept::Exec(QDialog& dialog, QWidget* window, QWidget* open) {
     dialog.activateWindow();
     if (dialog.isVisible()) // closed while it was being shown: nothing to wait for
         loop.exec(QEventLoop::DialogExec);
-    qApp->removeEventFilter(&filter);
     return dialog.result();
 }
 
@@ -49,8 +48,9 @@ bool ModalExcept::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     case QEvent::Close:
-        // As under a modal dialog, the window is not closed while the dialog is open.
-        if (watched == FWindow && event->spontaneous()) {
+        // As under a modal dialog, the window is not closed while the dialog is open (nothing of
+        // the program closes it meanwhile: its Close button takes no click).
+        if (watched == FWindow) {
             event->ignore();
             return true;
         }

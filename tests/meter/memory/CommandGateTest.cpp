@@ -270,7 +270,6 @@ const AwaitingCommand kAwaitingCommands[] = {
     {"ReadOne", [](StoredRecordCommands& c) { c.btnReadIndexClick(); }, true},
     {"DeleteOne", [](StoredRecordCommands& c) { c.btnDeleteIndexClick(); }, false},
     {"DeleteAll", [](StoredRecordCommands& c) { c.btnDelAllDataClick(); }, false},
-    {"TabQueryCount", [](StoredRecordCommands& c) { c.QueryCountInOneWrite(); }, false},
 };
 
 TEST(CommandEnd, OnlyItsOwnAnswerEndsACommand) {
@@ -300,7 +299,7 @@ TEST(CommandEnd, OnlyItsOwnAnswerEndsACommand) {
 struct LinkCase {
     const char* name;
     void (*run)(StoredRecordCommands&);
-    const char* told; // the warning; null: none (the user did not click it)
+    const char* told; // the warning
 };
 
 const LinkCase kLinkCases[] = {
@@ -312,7 +311,6 @@ const LinkCase kLinkCases[] = {
      "The meter was disconnected before it confirmed the deletion."},
     {"DeleteAll", [](StoredRecordCommands& c) { c.btnDelAllDataClick(); },
      "The meter was disconnected before it confirmed the deletion."},
-    {"TabQueryCount", [](StoredRecordCommands& c) { c.QueryCountInOneWrite(); }, nullptr},
 };
 
 // The number of whole frames at the start of `written`.
@@ -383,7 +381,7 @@ TEST_P(LinkClosedDuringACommand, EndsItAtOnceAndTellsTheUser) {
             << "DisConn after frame " << after;
         QCoreApplication::processEvents(); // the warning of a command that waited for its answer
         EXPECT_EQ(g.m.Written().size(), writtenAtClose) << "nothing written after DisConn, frame " << after;
-        EXPECT_EQ(g.m.messages, c.told ? QStringList{QStringLiteral("warning: ") + c.told} : QStringList{})
+        EXPECT_EQ(g.m.messages, QStringList{QStringLiteral("warning: ") + c.told})
             << "DisConn after frame " << after;
         EXPECT_EQ(g.cmd.SetProgressFrm(), nullptr);
         if (dialogShown) {

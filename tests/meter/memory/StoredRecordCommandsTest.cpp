@@ -270,8 +270,8 @@ TEST_P(StoredRecordsEveryModel, ASecondReadAllDuringTheFirstLeavesItsProgressAlo
 struct MemoryCommand {
     const char* name;
     void (*run)(StoredRecordCommands&);
-    // The meter's answer to the command's last request, which ends it (null: Read-ALL, which
-    // ends with its dialog).
+    // The meter's answer to the command's last request, which ends it (null: none; Read-ALL ends
+    // with its dialog, the tab change's count query once written).
     void (*answer)(MemoryCore&);
 };
 
@@ -288,7 +288,7 @@ const MemoryCommand kMemoryCommands[] = {
     {"ReadAll", [](StoredRecordCommands& c) { c.btnReadAllDataClick(); }, nullptr},
     {"DeleteOne", [](StoredRecordCommands& c) { c.btnDeleteIndexClick(); }, CountReply},
     {"DeleteAll", [](StoredRecordCommands& c) { c.btnDelAllDataClick(); }, CountReply},
-    {"TabQueryCount", [](StoredRecordCommands& c) { c.QueryCountInOneWrite(); }, CountReply},
+    {"TabQueryCount", [](StoredRecordCommands& c) { c.QueryCountInOneWrite(); }, nullptr},
 };
 
 // A core that knows a count of 3, with the stream running, "2" in both index edits and a progress
@@ -375,9 +375,10 @@ TEST_P(OneMemoryCommandAtATime, ASecondCommandWritesNothingWhileTheFirstRuns) {
         }
         EXPECT_FALSE(c.cmd.MemoryCommandRunning()) << "the first has ended";
     }
-    // Every command takes clicks in while it runs: in its waits, its dialog, or while it waits for
-    // the answer after its handler has returned.
-    EXPECT_GT(takenInWhileRunning, 0);
+    // Every command takes clicks in while it runs (in its waits, its dialog, or while it waits for
+    // the answer after its handler has returned), but the tab change's query, which ends once
+    // written.
+    EXPECT_EQ(takenInWhileRunning > 0, std::string(first.name) != "TabQueryCount");
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, OneMemoryCommandAtATime,

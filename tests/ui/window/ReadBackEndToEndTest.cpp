@@ -306,8 +306,6 @@ TEST_P(ReadBackWindow, EnteringTheTabQueriesTheCountInQV560COnly) {
     OpenAndConnect();
     Sim.ClearWritten(nullptr);
     window->Ribbon().setCurrentIndex(4);
-    // The query is a command until its reply has come: an entry meanwhile queries nothing.
-    ASSERT_TRUE(WaitUntil([&] { return !window->Core().StoredRecords().MemoryCommandRunning(); }, 3000));
     window->Ribbon().setCurrentIndex(0);
     window->Ribbon().setCurrentIndex(4);
     const std::vector<uint32_t> calls = Sim.WriteCallCounts();
