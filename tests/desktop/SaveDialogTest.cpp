@@ -93,7 +93,7 @@ protected:
             auto* typing = new QProcess;
             QObject::connect(typing, &QProcess::finished, typing, [this, typing, window] {
                 typing->deleteLater();
-                XRun({"windowfocus", "--sync", window, "key", "Return"});
+                PressEnterWhileShown(window, 20);
             });
             typing->start(QStringLiteral("xdotool"),
                           {"windowfocus", "--sync", window, "key", "--clearmodifiers", "alt+n", "ctrl+a",
@@ -101,6 +101,26 @@ protected:
         });
         search->start(QStringLiteral("xdotool"),
                       {"search", "--sync", "--onlyvisible", "--name", QStringLiteral("^Save As")});
+    }
+
+    // Presses Enter in the dialog window while it is shown, as a person does again when the first
+    // press went to the name field's completion (the GTK dialog takes it so while it looks the
+    // folder through).
+    static void PressEnterWhileShown(const QString& window, int presses) {
+        auto* shown = new QProcess;
+        QObject::connect(shown, &QProcess::finished, shown, [shown, window, presses] {
+            shown->deleteLater();
+            if (presses == 0 || !shown->readAllStandardOutput().split('\n').contains(window.toLatin1()))
+                return;
+            auto* enter = new QProcess;
+            QObject::connect(enter, &QProcess::finished, enter, [enter, window, presses] {
+                enter->deleteLater();
+                QTimer::singleShot(500, [window, presses] { PressEnterWhileShown(window, presses - 1); });
+            });
+            enter->start(QStringLiteral("xdotool"), {"windowfocus", "--sync", window, "key", "Return"});
+        });
+        shown->start(QStringLiteral("xdotool"),
+                     {"search", "--onlyvisible", "--name", QStringLiteral("^Save As")});
     }
 
     void Write(const QString& name, const QByteArray& bytes) {
