@@ -32,7 +32,7 @@ TEST_P(RecallEveryModel, RowPointAndLabelWithTheModelsTimeAndRemark) {
     m.FeedRecall(kExampleDate, Reading().Value(1.234f, 0x30));
     ASSERT_EQ(m.Rows(), 1);
     const DateAndTime when = RecordTime() ? DateAndTime{QDate(2015, 1, 27), QTime(7, 51, 30)} : m.PcNow;
-    EXPECT_EQ(m.Main().DateTimeAt(0, m.Main().FieldIndex("DateTime")), when);
+    EXPECT_EQ(m.Main().Values().DateTimeAt(0, m.Main().FieldIndex("DateTime")), when);
     EXPECT_EQ(m.Cell(0, "No"), "1");
     EXPECT_EQ(m.Cell(0, "mainValue"), "1.234");
     EXPECT_EQ(m.Cell(0, "mainUnit"), "VDC");
@@ -226,7 +226,7 @@ TEST(RecallDate, ASecondOf32OrMoreIsAnUnsignedField) {
     MemoryCore m(MeterModel::C);
     m.FeedRecall(Packed(2015, 1, 27, 7, 51, 45), Reading());
     ASSERT_EQ(m.Rows(), 1);
-    EXPECT_EQ(m.Main().DateTimeAt(0, m.Main().FieldIndex("DateTime")),
+    EXPECT_EQ(m.Main().Values().DateTimeAt(0, m.Main().FieldIndex("DateTime")),
               (DateAndTime{QDate(2015, 1, 27), QTime(7, 51, 45)}));
 }
 
@@ -253,7 +253,7 @@ TEST(RecallDate, TheDaylightSavingChangeDaysLoseNoRecordInAZoneThatHasThem) {
     ASSERT_EQ(m.Points(), int(std::size(stamps)));
     for (int row = 0; row < m.Rows(); ++row) {
         const DateAndTime& s = stamps[row];
-        EXPECT_EQ(m.Main().DateTimeAt(row, m.Main().FieldIndex("DateTime")), s) << "row " << row;
+        EXPECT_EQ(m.Main().Values().DateTimeAt(row, m.Main().FieldIndex("DateTime")), s) << "row " << row;
         EXPECT_EQ(m.Cell(row, "DateTime"), QLocale().toString(s.Date, QStringLiteral("M/d/yyyy")) + u' ' +
                                                QLocale().toString(s.Time, QStringLiteral("h:mm:ss AP")))
             << "row " << row;

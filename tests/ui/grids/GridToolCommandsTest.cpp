@@ -404,7 +404,7 @@ TEST_F(GridToolTest, SaveThenImportGivesTheSameRowsInModelA) {
     dm->cds560->EmptyDataSet();
     cmds->spBtnImportClick();
     ASSERT_EQ(dm->cds560->RecordCount(), 2);
-    EXPECT_EQ(dm->cds560->TextAt(1, 4), "OL");
+    EXPECT_EQ(dm->cds560->Values().TextAt(1, 4), "OL");
     ASSERT_EQ(cht2->Series().Count(), 1);
     EXPECT_EQ(cht2->Series().Point(0).Label, "07:51:03\r\n2015-01-27")
         << "models A and B: no decimals prefix, the date with four digits and hyphens";
