@@ -188,7 +188,7 @@ TEST_P(RecallDateTest, InvalidDatesFailOnlyWhereTheRecordCarriesTime) {
         ASSERT_EQ(m.Rows(), 2);
         EXPECT_EQ(m.Cell(1, "mainValue"), "3.5");
         // QV560C stamps the row with the record's own date and time, the other models with the PC's.
-        const DateAndTime stamped = m.Main().DateTimeAt(1, m.Main().FieldIndex("DateTime"));
+        const DateAndTime stamped = m.Main().Values().DateTimeAt(1, m.Main().FieldIndex("DateTime"));
         EXPECT_TRUE(stamped.Time.isValid());
         if (model == MeterModel::C)
             EXPECT_EQ(PackedDateTime::Pack(stamped), c.packed);
