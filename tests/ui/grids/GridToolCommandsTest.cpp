@@ -128,11 +128,14 @@ TEST_P(SaveExtension, ExtensionChoosesTheFormAndTheFileName) {
     EXPECT_EQ(messages[0].text, "Table has been saved successfully!");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SaveExtension,
-                         ::testing::Values(ExtCase{"log", "log.xls", false}, ExtCase{"log.TXT", "log.TXT", false},
-                                           ExtCase{"log.XML", "log.XML", true},
-                                           ExtCase{"log.csv", "log.csv.xls", false},
-                                           ExtCase{"log.xls", "log.xls", false}, ExtCase{"log.", "log..xls", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveExtension,
+    ::testing::Values(ExtCase{"log", "log.xls", false}, ExtCase{"log.TXT", "log.TXT", false},
+                      ExtCase{"log.XML", "log.XML", true}, ExtCase{"log.csv", "log.csv.xls", false},
+                      ExtCase{"log.xls", "log.xls", false}, ExtCase{"log.", "log..xls", false},
+                      ExtCase{"log.2024.xml", "log.2024.xml", true},
+                      ExtCase{"log.2024.txt", "log.2024.txt", false},
+                      ExtCase{"log.2024", "log.2024.xls", false}));
 
 TEST_F(GridToolTest, TextSaveThatCannotWriteSaysSoAndTheStreamStartsAgain) {
     AddRow(*dm->cds560, 1, "1");
