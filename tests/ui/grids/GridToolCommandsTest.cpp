@@ -128,11 +128,14 @@ TEST_P(SaveExtension, ExtensionChoosesTheFormAndTheFileName) {
     EXPECT_EQ(messages[0].text, "Table has been saved successfully!");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SaveExtension,
-                         ::testing::Values(ExtCase{"log", "log.xls", false}, ExtCase{"log.TXT", "log.TXT", false},
-                                           ExtCase{"log.XML", "log.XML", true},
-                                           ExtCase{"log.csv", "log.csv.xls", false},
-                                           ExtCase{"log.xls", "log.xls", false}, ExtCase{"log.", "log..xls", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveExtension,
+    ::testing::Values(ExtCase{"log", "log.xls", false}, ExtCase{"log.TXT", "log.TXT", false},
+                      ExtCase{"log.XML", "log.XML", true}, ExtCase{"log.csv", "log.csv.xls", false},
+                      ExtCase{"log.xls", "log.xls", false}, ExtCase{"log.", "log..xls", false},
+                      ExtCase{"log.2024.xml", "log.2024.xml", true},
+                      ExtCase{"log.2024.txt", "log.2024.txt", false},
+                      ExtCase{"log.2024", "log.2024.xls", false}));
 
 TEST_F(GridToolTest, TextSaveThatCannotWriteSaysSoAndTheStreamStartsAgain) {
     AddRow(*dm->cds560, 1, "1");
@@ -401,7 +404,7 @@ TEST_F(GridToolTest, SaveThenImportGivesTheSameRowsInModelA) {
     dm->cds560->EmptyDataSet();
     cmds->spBtnImportClick();
     ASSERT_EQ(dm->cds560->RecordCount(), 2);
-    EXPECT_EQ(dm->cds560->TextAt(1, 4), "OL");
+    EXPECT_EQ(dm->cds560->Values().TextAt(1, 4), "OL");
     ASSERT_EQ(cht2->Series().Count(), 1);
     EXPECT_EQ(cht2->Series().Point(0).Label, "07:51:03\r\n2015-01-27")
         << "models A and B: no decimals prefix, the date with four digits and hyphens";
