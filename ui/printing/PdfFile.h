@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ui/printing/PrintTarget.h"
+
+#include <QPageLayout>
+#include <QString>
+#include <memory>
+
+class FileReplacer;
+class QIODevice;
+class QPdfWriter;
+
+// A print to a PDF file through the program's file writer: the pages stream into a new file
+// beside the old one as they are painted (only the page being painted is held in memory), and
+// the new file is moved in its place, the folder synced, only once the print is complete. A print
+// that fails (a full disk, say) or is dropped leaves the old file as it was.
+class PdfFile : public PrintTarget {
+public:
+    // The pages take the paper, margins and resolution `like` has now (the printer a preview lays
+    // its pages out on), so that they are the pages the preview shows.
+    PdfFile(const QString& fileName, const QPrinter& like);
+    // A file begun and not finished is removed.
+    ~PdfFile() override;
+    PdfFile(const PdfFile&) = delete;
+    PdfFile& operator=(const PdfFile&) = delete;
+
+    bool Begin() override;
+    QPagedPaintDevice& Device() override;
+    bool Ok() const override;
+    bool Finish() override;
+    void Abort() override {}
+    QString ErrorString() const override;
+
+private:
+    bool Fail(const QString& cause);
+
+    QString FFileName;
+    QPageLayout FLayout;
+    int FResolution;
+    std::unique_ptr<FileReplacer> FFile;
+    std::unique_ptr<QIODevice> FStream;  // into FFile
+    std::unique_ptr<QPdfWriter> FWriter; // onto FStream; ends before it
+    QString FCause;
+};
