@@ -45,9 +45,9 @@ bool PrintFromPreview(QPrinter& printer, QWidget* chart, FileDialogState& pdfFil
             return false;
         target = PrintTarget::For(printer);
     } else {
-        if (!FileDialogSeam::Execute(FileDialogSeam::Mode::Save, pdfFile, parent))
+        if (!FileDialogSeam::Execute(FileDialogSeam::Mode::Save, pdfFile, parent, PdfFile::FileNameFor))
             return false;
-        target = std::make_unique<PdfFile>(pdfFile.FileName, printer);
+        target = std::make_unique<PdfFile>(PdfFile::FileNameFor(pdfFile.FileName), printer);
     }
     bool printed = false;
     if (target->Begin() && target->Ok()) {

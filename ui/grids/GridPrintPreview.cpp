@@ -257,10 +257,9 @@ void GridPrintPreview::PrintThroughDialog() {
 }
 
 void GridPrintPreview::PrintToFile() {
-    // The dialog gives a name typed without an extension the filter's ".pdf".
-    if (Printing() || !FileDialogSeam::Execute(FileDialogSeam::Mode::Save, FPdfFile, this))
+    if (Printing() || !FileDialogSeam::Execute(FileDialogSeam::Mode::Save, FPdfFile, this, PdfFile::FileNameFor))
         return;
-    PrintPages(std::make_unique<PdfFile>(FPdfFile.FileName, *FPrinter), 1, FLayout.Pages);
+    PrintPages(std::make_unique<PdfFile>(PdfFile::FileNameFor(FPdfFile.FileName), *FPrinter), 1, FLayout.Pages);
 }
 
 void GridPrintPreview::PrintPages(std::unique_ptr<PrintTarget> target, int first, int last) {

@@ -50,6 +50,12 @@ private:
 PdfFile::PdfFile(const QString& fileName, const QPrinter& like)
     : FFileName(fileName), FLayout(like.pageLayout()), FResolution(like.resolution()) {}
 
+QString PdfFile::FileNameFor(const QString& chosen) {
+    if (chosen.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        return chosen;
+    return chosen + QStringLiteral(".pdf");
+}
+
 PdfFile::~PdfFile() {
     FWriter.reset();
     FStream.reset();

@@ -24,6 +24,11 @@ public:
     PdfFile(const PdfFile&) = delete;
     PdfFile& operator=(const PdfFile&) = delete;
 
+    // The file a print to PDF writes for the name chosen in its save dialog: ".pdf" appended unless
+    // the name already ends in it, in any letter case. The dialog itself adds it only to a name
+    // without a dot, so "log.2024" would otherwise become a file no PDF reader offers to open.
+    static QString FileNameFor(const QString& chosen);
+
     bool Begin() override;
     QPagedPaintDevice& Device() override;
     bool Ok() const override;

@@ -233,6 +233,25 @@ TEST_F(GridPrintTest, NoFileChosenPrintsNothing) {
     EXPECT_EQ(Progress(), nullptr);
 }
 
+// The name chosen in the save dialog and the file printed: the dialog adds ".pdf" only to a name
+// without a dot, so a name with a dot of its own gets it from the print.
+TEST_F(GridPrintTest, ThePdfFileAlwaysEndsInPdf) {
+    const struct {
+        const char* chosen;
+        const char* written;
+    } cases[] = {{"grid.pdf", "grid.pdf"}, {"grid.PDF", "grid.PDF"}, {"log.2024", "log.2024.pdf"},
+                 {"log.2024.txt", "log.2024.txt.pdf"}};
+    GridPrintPreview& p = Open(30);
+    for (const auto& c : cases) {
+        answer = dir.filePath(c.chosen);
+        p.Print();
+        ASSERT_TRUE(WaitUntil([&] { return Ended(); }, 60000));
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+        EXPECT_TRUE(QFile::exists(dir.filePath(c.written))) << c.chosen;
+    }
+    EXPECT_EQ(Files(), (QStringList{"grid.PDF", "grid.pdf", "log.2024.pdf", "log.2024.txt.pdf"}));
+}
+
 TEST_F(GridPrintTest, AFileThatCannotBeWrittenIsAnError) {
     GridPrintPreview& p = Open(10);
     answer = dir.filePath("missing/grid.pdf");
