@@ -245,8 +245,11 @@ private:
             QTimer::singleShot(0, qt, &QPrintPreviewWidget::print);
             RunFor(100);
         } else if (auto* action = preview->findChild<QAction*>(QStringLiteral("actionPrint"))) {
+            // The file may appear only once complete: the print is under way while its progress
+            // dialog is there.
             QTimer::singleShot(0, action, &QAction::trigger);
-            RunUntil([&] { return QFile::exists(FPdf); }, 5000);
+            RunUntil([&] { return preview->findChild<QWidget*>(QStringLiteral("PrintProgress")) != nullptr; },
+                     5000);
             RunUntil([&] { return !preview->findChild<QWidget*>(QStringLiteral("PrintProgress")); }, 3600000);
         }
         std::printf("  %s: %.1f MiB\n", qPrintable(FPdf), QFile(FPdf).size() / 1048576.0);

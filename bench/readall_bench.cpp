@@ -114,7 +114,7 @@ void BM_ReadAll(benchmark::State& state, MeterModel model, char letter) {
     bool inOrder = table.RecordCount() == count;
     const int valueColumn = table.FieldIndex(QStringLiteral("mainValue"));
     for (int row = 0; inOrder && row < count; ++row)
-        inOrder = table.TextAt(row, valueColumn) == QString::number(row + 1) + QStringLiteral(".000");
+        inOrder = table.Values().TextAt(row, valueColumn) == QString::number(row + 1) + QStringLiteral(".000");
     state.counters["records"] = table.RecordCount();
     state.counters["in_order"] = inOrder ? 1 : 0;
     state.counters["ms_per_record"] = elapsedMs / count;

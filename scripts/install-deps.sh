@@ -15,6 +15,7 @@ packages=(
   python3
   locales-all
   xvfb xdotool qt6-gtk-platformtheme
+  poppler-utils
 )
 
 missing=()

@@ -45,6 +45,23 @@ std::optional<double> ToDouble(const QString& text, const QLocale& locale) {
     return Parse<double>(Normalised(text, locale));
 }
 
+std::optional<double> ToValue(const QString& text, const QLocale& locale) {
+    const std::string s = Normalised(text, locale);
+    if (s.empty())
+        return std::nullopt;
+    double value = 0;
+    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (error == std::errc::result_out_of_range) {
+        // Qt's reading of the same C-locale text saturates: infinity beyond the largest double,
+        // zero below the smallest.
+        bool ok = false;
+        return QLocale::c().toDouble(QString::fromStdString(s), &ok);
+    }
+    if (error != std::errc() || end != s.data() + s.size())
+        return std::nullopt;
+    return value;
+}
+
 std::optional<float> ToSingle(const QString& text, const QLocale& locale) {
     const std::string s = Normalised(text, locale);
     if (const std::optional<float> single = Parse<float>(s))

@@ -14,6 +14,11 @@ namespace EditNumber {
 // The value of the text, or nothing when it is not a number or not a finite double.
 std::optional<double> ToDouble(const QString& text, const QLocale& locale = QLocale());
 
+// The value of the text, or nothing when it is not a number. A number beyond the largest double
+// reads as infinite and one too small for the smallest as zero, each with its sign: what the user
+// typed is a number all the same.
+std::optional<double> ToValue(const QString& text, const QLocale& locale = QLocale());
+
 // The single nearest to the text's value, or nothing when it is not a number or lies beyond the
 // largest finite single.
 std::optional<float> ToSingle(const QString& text, const QLocale& locale = QLocale());

@@ -12,11 +12,25 @@
 #include "models/TMeasureCode.h"
 
 #include <QLocale>
+#include <cmath>
 
 const QString MeterCommands::EnterValueMessage =
     QStringLiteral("Please enter a Value, press the Enter key to confirm!");
 const QString MeterCommands::InvalidValueWarning =
     QStringLiteral("This is an invalid value!we will use the default value.");
+const QString MeterCommands::RelativeValueTooLargeMessage =
+    QStringLiteral("The relative value is too large for the meter, please enter a number from -16777216 "
+                   "to 16777216!");
+
+QString MeterCommands::NoRelativeNumberMessage(const QString& text) {
+    const QString separator = QLocale().decimalPoint();
+    const QString separators = separator == QLatin1String(".")
+                                   ? QStringLiteral("\".\"")
+                                   : QStringLiteral("\".\" or \"%1\"").arg(separator);
+    return QStringLiteral("\"%1\" is not a number, please enter digits with at most one decimal separator "
+                          "(%2), such as %3!")
+        .arg(text, separators, QStringLiteral("-2") + separator + QStringLiteral("5"));
+}
 
 namespace {
 
@@ -139,13 +153,22 @@ void MeterCommands::btnSetRelativeValueClick() {
             ShowMessage(EnterValueMessage);
         return;
     }
-    if (EditNumber::ToDouble(*FRelValue).value_or(NotANumber) == NotANumber)
+    const std::optional<double> typed = EditNumber::ToValue(*FRelValue);
+    if (!typed) {
+        if (ShowMessage)
+            ShowMessage(NoRelativeNumberMessage(FRelValue->trimmed()));
         return;
-    // A number beyond the largest single has no nearest single worth sending.
-    const std::optional<float> value = EditNumber::ToSingle(*FRelValue);
-    if (!value)
+    }
+    if (*typed == NotANumber)
         return;
-    Send(F.Frames->CompleteRelativeOnFrame(*value), FrameId::RelativeOn);
+    if (!(std::fabs(*typed) <= LargestRelativeValue)) {
+        if (ShowMessage)
+            ShowMessage(RelativeValueTooLargeMessage);
+        return;
+    }
+    // The single nearest to the text; a number too small for a double is zero.
+    const float value = EditNumber::ToSingle(*FRelValue).value_or(0.0f);
+    Send(F.Frames->CompleteRelativeOnFrame(value), FrameId::RelativeOn);
 }
 
 void MeterCommands::btnQuitRelativeModeClick() {

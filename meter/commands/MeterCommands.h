@@ -68,9 +68,15 @@ public:
     static QChar cxedtRelValueKeyPress(QChar key);
     void cxedtRelValueCurChange(const QString& text);
     const std::optional<QString>& cxedtRelValue() const { return FRelValue; }
+    // Sends the value typed as the meter's reference. Nothing is sent, and the user is told why,
+    // for an empty edit, a text that is no number, or a number the meter's field cannot carry;
+    // -99 is sent never and refused without a word.
     void btnSetRelativeValueClick();
     void btnQuitRelativeModeClick();
-    static constexpr double NotANumber = -99; // what a text that is no number reads as
+    static constexpr double NotANumber = -99; // the value that is never sent
+    // The meter takes the reference as an IEEE single, which holds every whole number up to 2^24
+    // and no longer every one beyond: 16777217 would reach it as 16777216, typed digits lost.
+    static constexpr double LargestRelativeValue = 16777216;
 
     // Tab "Save Data".
     void btnSaveCurrentDataClick();
@@ -102,6 +108,10 @@ public:
 
     static const QString EnterValueMessage;
     static const QString InvalidValueWarning;
+    static const QString RelativeValueTooLargeMessage;
+    // What the user is told of a relative value that is no number: the text typed and how a number
+    // is written in the default locale.
+    static QString NoRelativeNumberMessage(const QString& text);
 
 signals:
     // The program changed an edit's value (not the user's typing).

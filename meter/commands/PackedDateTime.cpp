@@ -15,8 +15,8 @@ DateAndTime Unpack(uint32_t packed) {
                   static_cast<int>((packed >> 10) & 0x1F));
     const QTime t(static_cast<int>((packed >> 15) & 0x1F), static_cast<int>((packed >> 20) & 0x3F),
                   static_cast<int>((packed >> 26) & 0x3F));
-    if (!d.isValid() || !t.isValid())
-        return {};
+    // A field out of its range leaves its part invalid, and with it the value: the caller's one
+    // check of IsValid() catches a month 13 and an hour 24 alike.
     return {d, t};
 }
 

@@ -11,8 +11,9 @@ namespace PackedDateTime {
 // Years outside 2000..2063 do not fit the six bits; they are packed modulo 64.
 uint32_t Pack(const DateAndTime& when);
 
-// The date and time of a packed number, whatever the PC's zone makes of that hour; invalid when
-// its fields form no calendar date or time of day.
+// The date and time of a packed number, whatever the PC's zone makes of that hour. Not IsValid()
+// when its fields form no calendar date (month 0 or 13 to 15, day 0 or past the month's end) or no
+// time of day (hour 24 to 31, minute or second 60 to 63).
 DateAndTime Unpack(uint32_t packed);
 
 } // namespace PackedDateTime

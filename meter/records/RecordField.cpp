@@ -13,12 +13,12 @@ void CheckRow(const RecordTable& t) {
 
 bool RecordField::IsNull() const {
     CheckRow(*FTable);
-    return FTable->IsNull(FTable->RecNo(), FColumn);
+    return FTable->Values().IsNull(FTable->RecNo(), FColumn);
 }
 
 QString RecordField::AsString() const {
     CheckRow(*FTable);
-    return FTable->DisplayText(FTable->RecNo(), FColumn);
+    return FTable->Values().DisplayText(FTable->RecNo(), FColumn);
 }
 
 int RecordField::AsInteger() const {
@@ -26,12 +26,12 @@ int RecordField::AsInteger() const {
     const int row = FTable->RecNo();
     switch (FTable->Fields().at(static_cast<size_t>(FColumn)).Type) {
     case FieldType::Integer:
-        return static_cast<int>(FTable->IntegerAt(row, FColumn));
+        return static_cast<int>(FTable->Values().IntegerAt(row, FColumn));
     case FieldType::DateTime:
     case FieldType::String:
         break;
     }
-    const QString text = FTable->DisplayText(row, FColumn);
+    const QString text = FTable->Values().DisplayText(row, FColumn);
     bool ok = false;
     const int v = LocaleFormats::ParseInteger(text, &ok);
     if (!ok)
@@ -44,8 +44,8 @@ double RecordField::AsFloat() const {
     CheckRow(*FTable);
     const int row = FTable->RecNo();
     if (FTable->Fields().at(static_cast<size_t>(FColumn)).Type == FieldType::Integer)
-        return static_cast<double>(FTable->IntegerAt(row, FColumn));
-    const QString text = FTable->DisplayText(row, FColumn);
+        return static_cast<double>(FTable->Values().IntegerAt(row, FColumn));
+    const QString text = FTable->Values().DisplayText(row, FColumn);
     bool ok = false;
     const double v = LocaleFormats::ParseFloat(text, &ok);
     if (!ok)
@@ -59,14 +59,14 @@ DateAndTime RecordField::AsDateTime() const {
     const int row = FTable->RecNo();
     switch (FTable->Fields().at(static_cast<size_t>(FColumn)).Type) {
     case FieldType::DateTime:
-        return FTable->DateTimeAt(row, FColumn);
+        return FTable->Values().DateTimeAt(row, FColumn);
     case FieldType::Integer:
     case FieldType::String:
         break;
     }
-    if (FTable->IsNull(row, FColumn))
+    if (FTable->Values().IsNull(row, FColumn))
         return {};
-    const QString text = FTable->DisplayText(row, FColumn);
+    const QString text = FTable->Values().DisplayText(row, FColumn);
     const DateAndTime v = LocaleFormats::ParseDateTime(text);
     if (!v.IsValid())
         throw RecordTableError(

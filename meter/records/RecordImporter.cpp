@@ -181,14 +181,14 @@ void RecordImporter::ImportMainLine(bool tabbed) {
         throw RecordTableError(
             QStringLiteral("%1 is not a valid floating point value").arg(RecordTableError::Quote(text)));
     }
-    const int x = static_cast<int>(t.IntegerAt(t.RecNo(), F560[mNo]));
+    const int x = static_cast<int>(t.Values().IntegerAt(t.RecNo(), F560[mNo]));
     if (!cht2)
         return;
     if (y < -6.0 || y > 6.0)
         FAxisAutomatic = true;
     FPoints.push_back({static_cast<double>(x), y,
                        ImportedPointLabel(Labels, DecimalsOfValueText(text, FDecimalPoint),
-                                          t.DateTimeAt(t.RecNo(), F560[mDateTime]), FDateSep, FTimeSep)});
+                                          t.Values().DateTimeAt(t.RecNo(), F560[mDateTime]), FDateSep, FTimeSep)});
     if (FPoints.size() >= PointBatch)
         FlushPoints();
 }

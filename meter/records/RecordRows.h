@@ -14,7 +14,7 @@ public:
     RecordRows() = default; // no rows
 
     int Count() const { return FCount; }
-    // RecordTable::DisplayText of a row as it was; empty outside the rows held.
+    // RecordColumns::DisplayText of a row as it was; empty outside the rows held.
     QString DisplayText(int row, int column) const;
 
 private:

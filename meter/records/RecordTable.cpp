@@ -210,30 +210,6 @@ RecordColumns& RecordTable::Writable(int row) {
     return *FValues;
 }
 
-bool RecordTable::IsNull(int row, int column) const {
-    return FValues->IsNull(row, column);
-}
-
-qint64 RecordTable::IntegerAt(int row, int column) const {
-    return FValues->IntegerAt(row, column);
-}
-
-DateAndTime RecordTable::DateTimeAt(int row, int column) const {
-    return FValues->DateTimeAt(row, column);
-}
-
-QString RecordTable::TextAt(int row, int column) const {
-    return FValues->TextAt(row, column);
-}
-
-void RecordTable::AppendTextTo(QString& out, int row, int column) const {
-    FValues->AppendTextTo(out, row, column);
-}
-
-QString RecordTable::DisplayText(int row, int column) const {
-    return FValues->DisplayText(row, column);
-}
-
 void RecordTable::SetNull(int column) {
     CheckCurrent();
     CheckColumn(column);
@@ -332,7 +308,7 @@ QVariant RecordTable::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= FViewRows || index.column() >= FieldCount())
         return QVariant();
     if (role == Qt::DisplayRole)
-        return DisplayText(index.row(), index.column());
+        return FValues->DisplayText(index.row(), index.column());
     return QVariant();
 }
 

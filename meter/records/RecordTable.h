@@ -1,6 +1,7 @@
 #pragma once
 
 #include "meter/clock/DateAndTime.h"
+#include "meter/records/RecordColumns.h"
 #include "meter/records/FieldDef.h"
 #include "meter/records/RecordField.h"
 #include "meter/records/RecordRows.h"
@@ -10,8 +11,6 @@
 #include <functional>
 #include <memory>
 #include <vector>
-
-class RecordColumns;
 
 // An in-memory record table: typed columns, rows in the order they were appended, a current row,
 // every column possibly empty. It is the model behind a grid; while the views are suspended
@@ -70,15 +69,9 @@ public:
     // filled).
     std::function<void(RecordTable&)> AfterScroll;
 
-    // Cell access by row and column, for writers and views.
-    bool IsNull(int row, int column) const;
-    qint64 IntegerAt(int row, int column) const;       // Integer column; 0 when empty
-    DateAndTime DateTimeAt(int row, int column) const; // DateTime column; invalid when empty
-    QString TextAt(int row, int column) const;         // String column; empty when empty
-    void AppendTextTo(QString& out, int row, int column) const; // the same, appended to out
-    // The value as text: Integer in decimal, DateTime as LocaleFormats::DateTimeText, the text;
-    // empty when the column is empty.
-    QString DisplayText(int row, int column) const;
+    // The cells of every row, committed or being filled, for writers and views: valid until the
+    // table next changes.
+    const RecordColumns& Values() const { return *FValues; }
 
     // Setting a cell of the current row; a String value is cut to the column's size. An empty
     // text leaves the cell empty.

@@ -107,16 +107,16 @@ void AppendRowLine(QString& out, const RecordTable& table, int row,
         const qsizetype from = out.size();
         switch (table.Fields()[static_cast<size_t>(c)].Type) {
         case FieldType::Integer:
-            AppendNumber(out, table.IntegerAt(row, c));
+            AppendNumber(out, table.Values().IntegerAt(row, c));
             continue;
         case FieldType::DateTime: {
-            const DateAndTime value = table.DateTimeAt(row, c);
+            const DateAndTime value = table.Values().DateTimeAt(row, c);
             if (value.IsValid())
                 dates.Append(out, value);
             break;
         }
         case FieldType::String:
-            table.AppendTextTo(out, row, c);
+            table.Values().AppendTextTo(out, row, c);
             break;
         }
         if (out.size() > from && (out.at(from).isSpace() || out.back().isSpace()))

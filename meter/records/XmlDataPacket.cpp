@@ -92,7 +92,7 @@ QByteArray XmlDataPacket::Build(const RecordTable& table) {
     for (int r = 0; r < rows; ++r) {
         out += "<ROW RowState=\"4\"";
         for (int c = 0; c < table.FieldCount(); ++c) {
-            if (table.IsNull(r, c))
+            if (table.Values().IsNull(r, c))
                 continue;
             const FieldDef& f = table.Fields()[static_cast<size_t>(c)];
             out += ' ';
@@ -100,13 +100,13 @@ QByteArray XmlDataPacket::Build(const RecordTable& table) {
             out += "=\"";
             switch (f.Type) {
             case FieldType::Integer:
-                out += QByteArray::number(table.IntegerAt(r, c));
+                out += QByteArray::number(table.Values().IntegerAt(r, c));
                 break;
             case FieldType::DateTime:
-                out += DateTimeValue(table.DateTimeAt(r, c));
+                out += DateTimeValue(table.Values().DateTimeAt(r, c));
                 break;
             case FieldType::String:
-                out += Escape(table.TextAt(r, c));
+                out += Escape(table.Values().TextAt(r, c));
                 break;
             }
             out += '"';

@@ -33,6 +33,7 @@ struct SimControls {
     decltype(&SimHidUart_SetConfigReadback) SetConfigReadback;
     decltype(&SimHidUart_AdvanceTime) AdvanceTime;
     decltype(&SimHidUart_PendingBytes) PendingBytes;
+    decltype(&SimHidUart_SetLiveInterval) SetLiveInterval;
     decltype(&HidUart_GetUartConfig) GetUartConfig;
     // The meter's memory and what it answers.
     decltype(&SimHidUart_SetRecords) SetRecords;
@@ -96,6 +97,7 @@ private:
         bind(c.SetDeviceInfo, "SimHidUart_SetDeviceInfo");
         bind(c.SetSilent, "SimHidUart_SetSilent");
         bind(c.SetAutoSaveRunning, "SimHidUart_SetAutoSaveRunning");
+        bind(c.SetLiveInterval, "SimHidUart_SetLiveInterval");
         return c;
     }
 };

@@ -62,9 +62,21 @@ inline void AnswerNext(int filter, const QString& typed, QStringList* shownFilte
                 if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
                     box->accept();
             });
+            // Typed into the focused field, as a person types: the dialog then takes the name typed
+            // alone, not together with a file it had selected.
+            QApplication::setActiveWindow(dialog);
+            name->setFocus();
             Type(name, typed.mid(slash + 1));
         }
         if (dialog->isVisible())
+            dialog->reject();
+    });
+}
+
+// Cancels the next file dialog the program opens.
+inline void CancelNext() {
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
             dialog->reject();
     });
 }

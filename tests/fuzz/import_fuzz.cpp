@@ -92,9 +92,9 @@ void CheckChart(Target& t) {
     std::vector<Point> expected;
     for (int row = 0; row < main.StoredRows(); ++row) {
         bool ok = false;
-        const double y = LocaleFormats::ParseFloat(main.TextAt(row, value), &ok);
+        const double y = LocaleFormats::ParseFloat(main.Values().TextAt(row, value), &ok);
         if (ok)
-            expected.emplace_back(static_cast<double>(main.IntegerAt(row, no)), std::bit_cast<uint64_t>(y));
+            expected.emplace_back(static_cast<double>(main.Values().IntegerAt(row, no)), std::bit_cast<uint64_t>(y));
     }
     std::vector<Point> actual;
     const ChartSeries& series = t.chart.Series();

@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LayerCase{"Meter",
                                 {"clock", "files", "frames", "settings", "charts", "records", "live", "commands", "memory", ""},
                                 QStringLiteral("meter/")},
-                      LayerCase{"Ui", {"seams", "style", "lcd grids charts dialogs", "ribbon", "window"},
+                      LayerCase{"Ui", {"seams", "style printing", "lcd grids charts dialogs", "ribbon", "window"},
                                 QStringLiteral("ui/")}),
     [](const auto& info) { return std::string(info.param.name); });
 

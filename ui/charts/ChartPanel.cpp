@@ -31,6 +31,9 @@ QToolButton* FlatButton(const QString& name, const QString& caption, QWidget* pa
 ChartPanel::ChartPanel(const ModelProfile& profile, RecordChart& record, RecordChart& wave, QWidget* panel5,
                        QWidget* chartArea, QWidget* window)
     : QObject(window), FProfile(profile), FWindow(window), FRecord(record), FWave(wave) {
+    FPdfFile.Name = QStringLiteral("dlgChartToPdf");
+    FPdfFile.DefaultExt = QStringLiteral("pdf");
+    FPdfFile.Filter = QStringLiteral("PDF files|*.pdf");
     auto* pageControl3 = qobject_cast<QStackedWidget*>(chartArea);
     auto* row = qobject_cast<QHBoxLayout*>(panel5->layout());
     if (!row)
@@ -140,7 +143,7 @@ void ChartPanel::spBtnSaveBmpClick() {
 
 void ChartPanel::spBtnViewBmpClick() {
     cht2->Refresh();
-    ShowChartPrintPreview(FWindow, cht2, QStringLiteral("KORVA Chart Print..."));
+    ShowChartPrintPreview(FWindow, cht2, QStringLiteral("KORVA Chart Print..."), FPdfFile);
     cht2->Refresh();
 }
 

@@ -61,5 +61,6 @@ private:
     RecordChart& FRecord;
     RecordChart& FWave;
     FileDialogState* FSaveDialog = nullptr;
+    FileDialogState FPdfFile; // the file the chart print preview prints to
     std::function<bool()> FCursorLabelBlank;
 };

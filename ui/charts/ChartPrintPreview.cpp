@@ -1,7 +1,15 @@
 #include "ui/charts/ChartPrintPreview.h"
 
+#include "meter/records/FileDialogState.h"
+#include "ui/printing/PdfFile.h"
+#include "ui/printing/PrintTarget.h"
+#include "ui/seams/FileDialogSeam.h"
+#include "ui/seams/MessageSeam.h"
+#include "ui/seams/PrintDialogSeam.h"
 #include "ui/style/PreviewSize.h"
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -9,33 +17,82 @@
 #include <algorithm>
 #include <memory>
 
-bool PrintChart(QPrinter* printer, QWidget* chart) {
-    QPainter painter;
-    if (!painter.begin(printer))
-        return false;
-    const QRect page = printer->pageLayout().paintRectPixels(printer->resolution());
+namespace {
+
+void PaintChart(QPainter& painter, const QRect& page, QWidget* chart) {
     const QSize size = chart->size();
     if (size.isEmpty())
-        return true;
+        return;
     const double scale = std::min(double(page.width()) / size.width(), double(page.height()) / size.height());
     painter.scale(scale, scale);
     chart->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+}
+
+// The preview's own print command, found by its text.
+QAction* PrintAction(QPrintPreviewDialog& preview) {
+    const QString text = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    for (QAction* action : preview.findChildren<QAction*>())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+// Prints the chart where the user chooses; true when it was printed. A failure is shown.
+bool PrintFromPreview(QPrinter& printer, QWidget* chart, FileDialogState& pdfFile, QWidget* parent) {
+    std::unique_ptr<PrintTarget> target;
+    if (printer.outputFormat() == QPrinter::NativeFormat) {
+        if (!PrintDialogSeam::Execute(printer, 1, 1, parent))
+            return false;
+        target = PrintTarget::For(printer);
+    } else {
+        if (!FileDialogSeam::Execute(FileDialogSeam::Mode::Save, pdfFile, parent, PdfFile::FileNameFor))
+            return false;
+        target = std::make_unique<PdfFile>(PdfFile::FileNameFor(pdfFile.FileName), printer);
+    }
+    bool printed = false;
+    if (target->Begin() && target->Ok()) {
+        // The end of the painter writes the page; only then can the target finish.
+        printed = PrintChart(&target->Device(), chart) && target->Ok() && target->Finish();
+    }
+    if (!printed)
+        MessageSeam::ShowError(target->ErrorString(), parent);
+    return printed;
+}
+
+} // namespace
+
+bool PrintChart(QPagedPaintDevice* device, QWidget* chart) {
+    QPainter painter;
+    if (!painter.begin(device))
+        return false;
+    PaintChart(painter, device->pageLayout().paintRectPixels(device->logicalDpiX()), chart);
     return painter.end();
 }
 
-void ShowChartPrintPreview(QWidget* owner, QWidget* chart, const QString& caption) {
+void ShowChartPrintPreview(QWidget* owner, QWidget* chart, const QString& caption, FileDialogState& pdfFile) {
     {
         auto preview = std::make_unique<QPrintPreviewDialog>(owner);
         preview->setObjectName(QStringLiteral("ChartPreview"));
         preview->setWindowTitle(caption.isEmpty() ? QString::fromLatin1(kChartPreviewCaption) : caption);
-        preview->printer()->setPageOrientation(chart->width() > chart->height() ? QPageLayout::Landscape
-                                                                                : QPageLayout::Portrait);
+        QPrinter& printer = *preview->printer();
+        printer.setPageOrientation(chart->width() > chart->height() ? QPageLayout::Landscape
+                                                                    : QPageLayout::Portrait);
         // Left to itself, the preview of a landscape page opens as a strip with the page too small to
         // read; it opens at the size of the grid's preview instead (the dialog centres itself on its
         // owner).
         preview->resize(PreviewOpeningSize(owner ? owner->screen() : chart->screen()));
         QObject::connect(preview.get(), &QPrintPreviewDialog::paintRequested, preview.get(),
-                         [chart](QPrinter* printer) { PrintChart(printer, chart); });
+                         [chart](QPrinter* shown) { PrintChart(shown, chart); });
+        // Its print command prints our way: its own would write a PDF file in place, the old one
+        // lost when the print fails, and ask the desktop's file dialog directly.
+        QPrintPreviewDialog* dialog = preview.get();
+        if (QAction* print = PrintAction(*dialog)) {
+            QObject::disconnect(print, &QAction::triggered, dialog, nullptr);
+            QObject::connect(print, &QAction::triggered, dialog, [dialog, &printer, chart, &pdfFile] {
+                if (PrintFromPreview(printer, chart, pdfFile, dialog))
+                    dialog->accept();
+            });
+        }
         preview->exec();
     }
     chart->update();

@@ -50,6 +50,11 @@ ChartView::ChartView(RecordChart& state, const Options& options, QWidget* parent
     setBackgroundBrush(Qt::white);
 
     setRenderHint(QPainter::Antialiasing);
+    // The point labels are drawn over the scene, where the plot area puts them now. The view's
+    // default repaints only the parts of the scene that changed, and the chart lays its plot area
+    // out again after a refresh (a value axis whose labels grew), so the labels would move while
+    // most of the old ones stayed on the screen beneath the new. Each repaint paints everything.
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     setMouseTracking(true);
     if (options.ZoomAllowed) {
         setRubberBand(QChartView::RectangleRubberBand);

@@ -1,12 +1,13 @@
 #include "ui/grids/GridPrintJob.h"
 
-#include <QElapsedTimer>
-#include <QFile>
-#include <QPrinter>
+#include "ui/printing/PrintTarget.h"
 
-GridPrintJob::GridPrintJob(QPrinter& printer, PaintPage paint, int first, int last, QObject* parent)
-    : QObject(parent), FPrinter(printer), FPaint(std::move(paint)), FFirst(first),
-      FLast(std::max(first, last)), FNext(first) {
+#include <QElapsedTimer>
+#include <QPagedPaintDevice>
+
+GridPrintJob::GridPrintJob(PrintTarget& target, PaintPage paint, int first, int last, QObject* parent)
+    : QObject(parent), FTarget(target), FPaint(std::move(paint)), FFirst(first), FLast(std::max(first, last)),
+      FNext(first) {
     FSlices.setInterval(0);
     connect(&FSlices, &QTimer::timeout, this, &GridPrintJob::Slice);
 }
@@ -17,7 +18,7 @@ GridPrintJob::~GridPrintJob() {
 }
 
 bool GridPrintJob::Start() {
-    if (Running() || !FPainter.begin(&FPrinter))
+    if (Running() || !FTarget.Begin() || !FPainter.begin(&FTarget.Device()))
         return false;
     FSinceProgress.start();
     FSlices.start();
@@ -28,10 +29,12 @@ void GridPrintJob::Slice() {
     QElapsedTimer slice;
     slice.start();
     while (FNext <= FLast) {
-        if (FNext > FFirst)
-            FPrinter.newPage();
+        if (FNext > FFirst && !FTarget.Device().newPage())
+            return Stop(Outcome::Failed);
         FPaint(FPainter, FNext);
         ++FNext;
+        if (!FTarget.Ok())
+            return Stop(Outcome::Failed);
         if (slice.elapsed() >= SliceMs)
             break;
     }
@@ -40,25 +43,22 @@ void GridPrintJob::Slice() {
         FSinceProgress.start();
         emit Progress(Printed(), Total());
     }
-    if (FNext > FLast) {
-        Stop();
-        emit Finished(true);
-    }
+    if (FNext > FLast)
+        Stop(Outcome::Printed);
 }
 
-void GridPrintJob::Stop() {
+void GridPrintJob::Stop(Outcome outcome) {
     FSlices.stop();
-    FPainter.end();
+    if (outcome != Outcome::Printed)
+        FTarget.Abort();
+    // The end of the painter writes the last of the pages; only then can the target finish.
+    const bool ended = FPainter.end();
+    if (outcome == Outcome::Printed && !(ended && FTarget.Ok() && FTarget.Finish()))
+        outcome = Outcome::Failed;
+    emit Finished(outcome);
 }
 
 void GridPrintJob::Cancel() {
-    if (!Running())
-        return;
-    // Qt's own printers cannot drop a job begun: a PDF file is then removed, a job of the system's
-    // print service goes out with the pages made so far.
-    FPrinter.abort();
-    Stop();
-    if (FPrinter.outputFormat() == QPrinter::PdfFormat && !FPrinter.outputFileName().isEmpty())
-        QFile::remove(FPrinter.outputFileName());
-    emit Finished(false);
+    if (Running())
+        Stop(Outcome::Cancelled);
 }

@@ -6,27 +6,29 @@
 #include <QTimer>
 #include <functional>
 
-class QPrinter;
+class PrintTarget;
 
-// Prints pages on a printer a slice at a time from the event loop, so that the windows go on
+// Prints pages on a print target a slice at a time from the event loop, so that the windows go on
 // painting and taking input while thousands of pages are made, and the print can be cancelled
-// between any two pages.
+// between any two pages. A print the target cannot take (a printer in error, a PDF file that
+// cannot be written) stops at the page where that shows.
 class GridPrintJob : public QObject {
     Q_OBJECT
 public:
+    enum class Outcome { Printed, Cancelled, Failed };
     using PaintPage = std::function<void(QPainter&, int page)>;
     // Pages first to last (1-based); paint paints one with the painter's origin at the top left of
-    // the printable area. The printer must outlive the job.
-    GridPrintJob(QPrinter& printer, PaintPage paint, int first, int last, QObject* parent = nullptr);
+    // the printable area. The target must outlive the job.
+    GridPrintJob(PrintTarget& target, PaintPage paint, int first, int last, QObject* parent = nullptr);
     // A job under way is cancelled, without Finished.
     ~GridPrintJob() override;
     GridPrintJob(const GridPrintJob&) = delete;
     GridPrintJob& operator=(const GridPrintJob&) = delete;
 
-    // Opens the printer and starts from the event loop; false when the printer cannot be opened.
+    // Begins the target and starts from the event loop; false when the target cannot be begun
+    // (its ErrorString says why).
     bool Start();
-    // Stops before the next page. The printer is asked to drop what it has; a PDF file begun is
-    // removed.
+    // Stops before the next page; the target is asked to drop what it has.
     void Cancel();
     bool Running() const { return FPainter.isActive(); }
     int Printed() const { return FNext - FFirst; }
@@ -39,14 +41,15 @@ public:
 
 signals:
     void Progress(int printed, int total);
-    // The last page printed (true) or the job cancelled (false).
-    void Finished(bool completed);
+    // Every page printed and the target finished, the job cancelled, or the target failed (its
+    // ErrorString says why).
+    void Finished(GridPrintJob::Outcome outcome);
 
 private:
     void Slice();
-    void Stop();
+    void Stop(Outcome outcome);
 
-    QPrinter& FPrinter;
+    PrintTarget& FTarget;
     PaintPage FPaint;
     int FFirst;
     int FLast;

@@ -2,8 +2,11 @@
 
 #include "ui/grids/GridPrintJob.h"
 #include "ui/grids/PrintPageView.h"
+#include "ui/printing/PdfFile.h"
+#include "ui/printing/PrintTarget.h"
 #include "ui/seams/FileDialogSeam.h"
 #include "ui/seams/MessageSeam.h"
+#include "ui/seams/PrintDialogSeam.h"
 #include "ui/style/PreviewSize.h"
 
 #include <QActionGroup>
@@ -13,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSetupDialog>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QScreen>
@@ -138,7 +140,7 @@ void GridPrintPreview::BuildToolBar() {
     FPreviousPage = AddAction("actionPreviousPage", "go-previous", QStringLiteral("Previous page"));
     connect(FFirstPage, &QAction::triggered, this, [this] { FView->SetCurrentPage(1); });
     connect(FPreviousPage, &QAction::triggered, this,
-            [this] { FView->SetCurrentPage(FView->CurrentPage() - (FView->Facing() ? 2 : 1)); });
+            [this] { FView->SetCurrentPage(FView->CurrentPage() - FView->PagesPerRow()); });
     FPageEdit = new QLineEdit(bar);
     FPageEdit->setObjectName(QStringLiteral("PreviewPageNumber"));
     FPageEdit->setAlignment(Qt::AlignRight);
@@ -154,7 +156,7 @@ void GridPrintPreview::BuildToolBar() {
     FNextPage = AddAction("actionNextPage", "go-next", QStringLiteral("Next page"));
     FLastPage = AddAction("actionLastPage", "go-last", QStringLiteral("Last page"));
     connect(FNextPage, &QAction::triggered, this,
-            [this] { FView->SetCurrentPage(FView->CurrentPage() + (FView->Facing() ? 2 : 1)); });
+            [this] { FView->SetCurrentPage(FView->CurrentPage() + FView->PagesPerRow()); });
     connect(FLastPage, &QAction::triggered, this, [this] { FView->SetCurrentPage(FView->PageCount()); });
     bar->addSeparator();
 
@@ -167,8 +169,8 @@ void GridPrintPreview::BuildToolBar() {
         modes->addAction(a);
     }
     single->setChecked(true);
-    connect(single, &QAction::triggered, this, [this] { FView->SetFacing(false); });
-    connect(facing, &QAction::triggered, this, [this] { FView->SetFacing(true); });
+    connect(single, &QAction::triggered, this, [this] { FView->SetSpread(PrintPageView::Spread::Single); });
+    connect(facing, &QAction::triggered, this, [this] { FView->SetSpread(PrintPageView::Spread::Facing); });
     bar->addSeparator();
 
     connect(AddAction("actionPageSetup", "page-setup", QStringLiteral("Page setup")), &QAction::triggered,
@@ -199,7 +201,7 @@ void GridPrintPreview::LayOut() {
 
 void GridPrintPreview::ShowCurrentPage(int page) {
     FPageEdit->setText(QString::number(page));
-    const bool first = page <= 1, last = page + (FView->Facing() ? 2 : 1) > FView->PageCount();
+    const bool first = page <= 1, last = page + FView->PagesPerRow() > FView->PageCount();
     FFirstPage->setEnabled(!first);
     FPreviousPage->setEnabled(!first);
     FNextPage->setEnabled(!last);
@@ -236,38 +238,38 @@ void GridPrintPreview::PageSetup() {
 }
 
 void GridPrintPreview::Print() {
-    if (Printing())
-        return;
-    QPrinter& printer = *FPrinter;
-    int first = 1, last = FLayout.Pages;
-    if (printer.outputFormat() == QPrinter::NativeFormat) {
-        QPrintDialog dialog(&printer, this);
-        dialog.setMinMax(1, FLayout.Pages);
-        if (dialog.exec() != QDialog::Accepted)
-            return;
-        LayOut(); // the dialog may have chosen other paper
-        if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-            first = std::clamp(printer.fromPage(), 1, FLayout.Pages);
-            last = std::clamp(printer.toPage(), first, FLayout.Pages);
-        }
-    } else {
-        // The dialog gives a name typed without an extension the filter's ".pdf".
-        if (!FileDialogSeam::Execute(FileDialogSeam::Mode::Save, FPdfFile, this))
-            return;
-        printer.setOutputFileName(FPdfFile.FileName);
-    }
-    PrintPages(first, last);
+    if (FPrinter->outputFormat() == QPrinter::NativeFormat)
+        PrintThroughDialog();
+    else
+        PrintToFile();
 }
 
-void GridPrintPreview::PrintPages(int first, int last) {
+void GridPrintPreview::PrintThroughDialog() {
+    if (Printing() || !PrintDialogSeam::Execute(*FPrinter, 1, FLayout.Pages, this))
+        return;
+    LayOut(); // the dialog may have chosen other paper
+    int first = 1, last = FLayout.Pages;
+    if (FPrinter->printRange() == QPrinter::PageRange && FPrinter->fromPage() > 0) {
+        first = std::clamp(FPrinter->fromPage(), 1, FLayout.Pages);
+        last = std::clamp(FPrinter->toPage(), first, FLayout.Pages);
+    }
+    PrintPages(PrintTarget::For(*FPrinter), first, last);
+}
+
+void GridPrintPreview::PrintToFile() {
+    if (Printing() || !FileDialogSeam::Execute(FileDialogSeam::Mode::Save, FPdfFile, this, PdfFile::FileNameFor))
+        return;
+    PrintPages(std::make_unique<PdfFile>(PdfFile::FileNameFor(FPdfFile.FileName), *FPrinter), 1, FLayout.Pages);
+}
+
+void GridPrintPreview::PrintPages(std::unique_ptr<PrintTarget> target, int first, int last) {
+    FTarget = std::move(target);
     FJob = std::make_unique<GridPrintJob>(
-        *FPrinter, [this](QPainter& p, int n) { FPages.PaintPage(p, FLayout, n); }, first, last);
+        *FTarget, [this](QPainter& p, int n) { FPages.PaintPage(p, FLayout, n); }, first, last);
     if (!FJob->Start()) {
         FJob.reset();
-        MessageSeam::ShowError(FPrinter->outputFormat() == QPrinter::PdfFormat
-                                   ? QStringLiteral("Cannot write %1").arg(FPrinter->outputFileName())
-                                   : QStringLiteral("Cannot print on %1").arg(FPrinter->printerName()),
-                               this);
+        MessageSeam::ShowError(FTarget->ErrorString(), this);
+        FTarget.reset();
         return;
     }
     FToolBar->setEnabled(false);
@@ -290,18 +292,25 @@ void GridPrintPreview::PrintPages(int first, int last) {
     connect(FJob.get(), &GridPrintJob::Finished, this, &GridPrintPreview::PrintEnded);
 }
 
-void GridPrintPreview::PrintEnded(bool) {
-    if (FProgress)
+void GridPrintPreview::PrintEnded(GridPrintJob::Outcome outcome) {
+    if (FProgress) {
+        FProgress->hide();
         FProgress->deleteLater();
+    }
     FToolBar->setEnabled(true);
-    // The job is let go once its signal has returned.
+    // The job and its target are let go once its signal has returned; a PDF file not finished
+    // goes with its target, the old file staying as it was.
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (!Printing())
+            if (!Printing()) {
                 FJob.reset();
+                FTarget.reset();
+            }
         },
         Qt::QueuedConnection);
+    if (outcome == GridPrintJob::Outcome::Failed)
+        MessageSeam::ShowError(FTarget->ErrorString(), this);
 }
 
 void GridPrintPreview::closeEvent(QCloseEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "meter/records/FileDialogState.h"
+#include "ui/grids/GridPrintJob.h"
 #include "ui/grids/GridPrintPages.h"
 
 #include <QDialog>
@@ -8,8 +9,8 @@
 #include <QPointer>
 #include <memory>
 
-class GridPrintJob;
 class PrintPageView;
+class PrintTarget;
 class QAction;
 class QActionGroup;
 class QComboBox;
@@ -37,8 +38,13 @@ public:
     // Whether a print is under way.
     bool Printing() const;
 
-    // The commands of the tool bar.
+    // The commands of the tool bar. Print prints through the print dialog where the printer is one
+    // of the system's, else to a PDF file chosen in the save dialog; a PDF file replaces an old
+    // one only once it is complete, and a print that fails says why.
     void Print();
+    // The print dialog's way: its printer and page range, or the PDF file it prints to.
+    void PrintThroughDialog();
+    void PrintToFile();
     void PageSetup();
     void SetOrientation(QPageLayout::Orientation orientation);
 
@@ -53,8 +59,8 @@ private:
     void ShowCurrentPage(int page);
     void ShowZoom(double factor);
     void ZoomEdited();
-    void PrintPages(int first, int last);
-    void PrintEnded(bool completed);
+    void PrintPages(std::unique_ptr<PrintTarget> target, int first, int last);
+    void PrintEnded(GridPrintJob::Outcome outcome);
 
     GridPrintPages FPages;
     std::unique_ptr<QPrinter> FPrinter;
@@ -74,5 +80,6 @@ private:
     QAction* FLandscape = nullptr;
     FileDialogState FPdfFile;
     QPointer<QProgressDialog> FProgress;
-    std::unique_ptr<GridPrintJob> FJob; // after the printer: ends before it
+    std::unique_ptr<PrintTarget> FTarget; // after the printer, which it may print on
+    std::unique_ptr<GridPrintJob> FJob;   // after the target: ends before it
 };

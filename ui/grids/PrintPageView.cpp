@@ -79,15 +79,36 @@ void PrintPageView::SetFit(Fit fit) {
     Relayout();
 }
 
-void PrintPageView::SetFacing(bool facing) {
-    FColumns = facing ? 2 : 1;
-    Relayout();
+void PrintPageView::SetSpread(Spread spread) {
+    Relayout(0, spread == Spread::Facing ? 2 : 1);
 }
 
-void PrintPageView::Relayout(double factor) {
-    // Where the view is, in pages from the first: the same place stays in sight.
-    const double at = double(verticalScrollBar()->value()) / (PageSize().height() + Gap) * FLaidColumns;
+int PrintPageView::RowTop(int page) const {
+    return ((page - 1) / FColumns) * (PageSize().height() + Gap);
+}
+
+bool PrintPageView::RowInSight(int page) const {
+    const int top = RowTop(page) + Gap, value = verticalScrollBar()->value();
+    return top < value + viewport()->height() && top + PageSize().height() > value;
+}
+
+void PrintPageView::ScrollTo(int value) {
+    FScrolling = true;
+    verticalScrollBar()->setValue(value);
+    FScrolling = false;
+}
+
+void PrintPageView::Relayout(double factor, int columns) {
+    // The current page stays in sight: the view's top as far into its row as it was, or at the
+    // row's top where the row began lower in the view (where the view could not scroll further).
+    const int current = CurrentPage();
+    const double into =
+        current > 0
+            ? std::max(0.0, double(verticalScrollBar()->value() - RowTop(current)) / (PageSize().height() + Gap))
+            : 0;
     const double before = FFactor;
+    if (columns > 0)
+        FColumns = columns;
     if (factor > 0)
         FFactor = factor;
     if (FPages.Count > 0 && !FPages.Paper.isEmpty() && FFit != Fit::None) {
@@ -107,8 +128,10 @@ void PrintPageView::Relayout(double factor) {
         FFactor = std::min(FFactor, std::max(MinZoom, most));
     }
     UpdateScrollBars();
-    FLaidColumns = FColumns;
-    verticalScrollBar()->setValue(int(std::lround(at / FColumns * (PageSize().height() + Gap))));
+    if (current > 0) {
+        FHeld = current;
+        ScrollTo(RowTop(current) + int(std::lround(into * (PageSize().height() + Gap))));
+    }
     viewport()->update();
     CheckCurrentPage();
     if (FFactor != before)
@@ -129,6 +152,8 @@ void PrintPageView::UpdateScrollBars() {
 int PrintPageView::CurrentPage() const {
     if (FPages.Count == 0)
         return 0;
+    if (FHeld > 0 && FHeld <= FPages.Count && RowInSight(FHeld))
+        return (FHeld - 1) / FColumns * FColumns + 1;
     // The row of pages that takes the most of the view's height.
     const int rowH = PageSize().height() + Gap;
     const int top = verticalScrollBar()->value();
@@ -148,8 +173,8 @@ int PrintPageView::CurrentPage() const {
 void PrintPageView::SetCurrentPage(int page) {
     if (FPages.Count == 0)
         return;
-    page = std::clamp(page, 1, FPages.Count);
-    verticalScrollBar()->setValue(((page - 1) / FColumns) * (PageSize().height() + Gap));
+    FHeld = std::clamp(page, 1, FPages.Count);
+    ScrollTo(RowTop(FHeld));
     CheckCurrentPage();
 }
 
@@ -168,6 +193,9 @@ void PrintPageView::resizeEvent(QResizeEvent* event) {
 
 void PrintPageView::scrollContentsBy(int dx, int dy) {
     QAbstractScrollArea::scrollContentsBy(dx, dy);
+    // Scrolled by the user: the page most in sight is the current one from now on.
+    if (!FScrolling && dy != 0)
+        FHeld = 0;
     CheckCurrentPage();
 }
 

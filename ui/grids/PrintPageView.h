@@ -22,13 +22,19 @@ public:
         std::function<void(QPainter&, int page)> Paint;
     };
     enum class Fit { Width, Page, None };
+    // One page in a row, or two side by side.
+    enum class Spread { Single, Facing };
 
     explicit PrintPageView(QWidget* parent = nullptr);
 
     // Shows these pages, the current page kept where it still exists.
     void SetPages(Pages pages);
+    const Pages& Shown() const { return FPages; }
     int PageCount() const { return FPages.Count; }
-    // The page most in sight (1-based; 0 when there are none), and bringing a page to the top.
+    // The first page of the row of pages most in sight (1-based; 0 when there are none), and
+    // bringing a page's row to the top. A row brought to the top stays the current one while it is
+    // in sight and the view is not scrolled, also where the view cannot scroll that far (the last
+    // rows, several rows in sight at once); zooming and resizing keep it in sight.
     int CurrentPage() const;
     void SetCurrentPage(int page);
 
@@ -36,10 +42,9 @@ public:
     double ZoomFactor() const;
     void SetZoomFactor(double factor);
     void SetFit(Fit fit);
-    Fit Fitting() const { return FFit; }
-    // Two pages side by side.
-    void SetFacing(bool facing);
-    bool Facing() const { return FColumns == 2; }
+    void SetSpread(Spread spread);
+    // The pages in a row: 1, or 2 side by side.
+    int PagesPerRow() const { return FColumns; }
 
     // Where a page (1-based) is in the viewport now.
     QRect PageRect(int page) const;
@@ -61,8 +66,13 @@ private:
     int Rows() const;
     QSize ContentSize() const;
     int Left() const; // the first column's left edge, the pages centred when narrower than the view
-    // Zooms by FFit, or to factor when it is above 0, the current page kept in sight.
-    void Relayout(double factor = 0);
+    // Zooms by FFit, or to factor when it is above 0, with `columns` pages a row when above 0;
+    // the current page kept in sight.
+    void Relayout(double factor = 0, int columns = 0);
+    // The scroll position of the top of a page's row.
+    int RowTop(int page) const;
+    bool RowInSight(int page) const;
+    void ScrollTo(int value); // scrolls without ending the current page's hold
     void UpdateScrollBars();
     void PaintPage(QPainter& p, int page, const QRect& onScreen, const QRect& exposed) const;
     void CheckCurrentPage();
@@ -71,6 +81,7 @@ private:
     Fit FFit = Fit::Width;
     double FFactor = 1.0;
     int FColumns = 1;
-    int FLaidColumns = 1; // the columns the scroll bars were set for
-    int FCurrent = 0;     // last reported by CurrentPageChanged
+    int FCurrent = 0; // last reported by CurrentPageChanged
+    int FHeld = 0;    // the page brought to the top, until the view is scrolled
+    bool FScrolling = false;
 };

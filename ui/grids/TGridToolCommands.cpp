@@ -9,6 +9,7 @@
 #include "meter/records/TableTextFile.h"
 #include "meter/records/TableTextReader.h"
 #include "meter/records/XmlDataPacket.h"
+#include "ui/grids/GridPrintPreview.h"
 #include "ui/grids/TDBGridEh.h"
 #include "ui/grids/TPrintDBGridEh.h"
 #include "ui/seams/FileDialogSeam.h"
@@ -167,13 +168,23 @@ void TGridToolCommands::spBtnPrintClick() {
     // A second click while the preview is being opened (its events processed below) does nothing.
     if (!PrintDBGridEh1 || FOpeningPreview || !MayTouchStream())
         return;
+    TDBGridEh* grid = MainPageShown() ? DBGridEh1 : DBGridEh2;
+    // The preview of this grid is open already: it comes to the front instead of a second one.
+    QPointer<GridPrintPreview>& open = grid == DBGridEh2 && DBGridEh2 ? FPreview2 : FPreview1;
+    if (open) {
+        if (open->isMinimized())
+            open->showNormal();
+        open->raise();
+        open->activateWindow();
+        return;
+    }
     FOpeningPreview = true;
     const auto opened = qScopeGuard([this] { FOpeningPreview = false; });
-    PrintDBGridEh1->DBGridEh = MainPageShown() ? DBGridEh1 : DBGridEh2;
+    PrintDBGridEh1->DBGridEh = grid;
     Run(btnCurentDataClick);
     PrintDBGridEh1->PageFooterLeft = {QStringLiteral("Print DateTime:&[date] &[time] ")};
     PrintDBGridEh1->PageFooterCenter = {QStringLiteral("Page:&[Page] ")};
-    PrintDBGridEh1->Preview(FWindow);
+    open = PrintDBGridEh1->Preview(FWindow);
     QCoreApplication::processEvents();
     Run(btnContinDataClick);
 }

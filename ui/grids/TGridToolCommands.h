@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <functional>
 
+class GridPrintPreview;
 class QStackedWidget;
 class QWidget;
 class RecordChart;
@@ -68,5 +69,8 @@ private:
     bool FPulseTable;             // the model keeps a pulse-output table
     bool FRestartAfterCancel;     // a cancelled save starts the stream again
     bool FOpeningPreview = false; // "Print View" is under way
+    // The open previews of the main grid and of the pulse-output grid.
+    QPointer<GridPrintPreview> FPreview1;
+    QPointer<GridPrintPreview> FPreview2;
     PointLabelLayout FLabels;
 };

@@ -9,37 +9,57 @@ namespace {
 
 FileDialogSeam::Handler gHandler;
 
-// A file dialog whose replace question names the file the command will write, which need not be
-// the one chosen (a name the command gives an extension of its own).
-class FileDialog : public QFileDialog {
-public:
-    FileDialog(QWidget* parent, const FileDialogSeam::WrittenName& writtenName)
-        : QFileDialog(parent), FWrittenName(writtenName) {
-        setOption(QFileDialog::DontConfirmOverwrite);
-    }
+// Runs the dialog once from the state's file name and filter; true with the name and filter
+// chosen in the state, false when the dialog was cancelled.
+bool RunDialog(FileDialogSeam::Mode mode, FileDialogState& state, QWidget* parent) {
+    QFileDialog dialog(parent);
+    dialog.setObjectName(state.Name);
+    // Qt's own captions, set for the desktop's dialogs too, which otherwise show none.
+    dialog.setWindowTitle(mode == FileDialogSeam::Mode::Save ? QFileDialog::tr("Save As") : QFileDialog::tr("Open"));
+    dialog.setAcceptMode(mode == FileDialogSeam::Mode::Save ? QFileDialog::AcceptSave
+                                                            : QFileDialog::AcceptOpen);
+    dialog.setFileMode(mode == FileDialogSeam::Mode::Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // The program asks its own question about the file it writes, which need not be the one
+    // chosen (a name to which it adds an extension of its own); the dialog's would name the other.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    const QStringList filters = FileDialogSeam::NameFilters(state.Filter);
+    dialog.setNameFilters(filters);
+    int chosen = state.FilterIndex >= 1 && state.FilterIndex <= filters.size() ? state.FilterIndex : 1;
+    if (!filters.isEmpty())
+        dialog.selectNameFilter(filters.at(chosen - 1));
+    // A name typed without an extension gets the one of the filter chosen, not always the first.
+    dialog.setDefaultSuffix(state.ExtensionFor(chosen));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& nameFilter) {
+        chosen = static_cast<int>(filters.indexOf(nameFilter)) + 1;
+        dialog.setDefaultSuffix(state.ExtensionFor(chosen));
+    });
+    if (!state.FileName.isEmpty())
+        dialog.selectFile(state.FileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    state.FileName = dialog.selectedFiles().constFirst();
+    const int index = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    state.FilterIndex = index > 0 ? index : chosen;
+    return true;
+}
 
-    void accept() override {
-        const QStringList chosen = selectedFiles();
-        if (acceptMode() == QFileDialog::AcceptSave && !chosen.isEmpty() &&
-            !QFileInfo(chosen.first()).isDir()) {
-            const QFileInfo written(FWrittenName ? FWrittenName(chosen.first()) : chosen.first());
-            if (written.exists() &&
-                MessageSeam::MessageDlg(
-                    QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(written.fileName()),
-                    MessageSeam::Kind::Warning, QMessageBox::Yes | QMessageBox::No, this,
-                    QMessageBox::No) != QMessageBox::Yes)
-                return;
-        }
-        QFileDialog::accept();
-    }
-
-private:
-    const FileDialogSeam::WrittenName& FWrittenName;
-};
+// Whether the file written for the name chosen may be written: it is new, or the user agrees to
+// replace it.
+bool MayWrite(const QString& written, QWidget* parent) {
+    const QFileInfo file(written);
+    if (!file.exists() || file.isDir())
+        return true;
+    return MessageSeam::MessageDlg(
+               QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(file.fileName()),
+               MessageSeam::Kind::Warning, QMessageBox::Yes | QMessageBox::No, parent,
+               QMessageBox::No) == QMessageBox::Yes;
+}
 
 } // namespace
 
-void FileDialogSeam::SetHandler(Handler handler) { gHandler = std::move(handler); }
+void FileDialogSeam::SetHandler(Handler handler) {
+    gHandler = std::move(handler);
+}
 
 QStringList FileDialogSeam::NameFilters(const QString& filter) {
     const QStringList parts = filter.split(QLatin1Char('|'));
@@ -60,26 +80,13 @@ bool FileDialogSeam::Execute(Mode mode, FileDialogState& state, QWidget* parent,
                              const WrittenName& writtenName) {
     if (gHandler)
         return gHandler(mode, state);
-    FileDialog dialog(parent, writtenName);
-    dialog.setObjectName(state.Name);
-    dialog.setAcceptMode(mode == Mode::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(mode == Mode::Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    const QStringList filters = NameFilters(state.Filter);
-    dialog.setNameFilters(filters);
-    int chosen = state.FilterIndex >= 1 && state.FilterIndex <= filters.size() ? state.FilterIndex : 1;
-    if (!filters.isEmpty())
-        dialog.selectNameFilter(filters.at(chosen - 1));
-    // A name typed without an extension gets the one of the filter chosen, not always the first.
-    dialog.setDefaultSuffix(state.ExtensionFor(chosen));
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& nameFilter) {
-        chosen = static_cast<int>(filters.indexOf(nameFilter)) + 1;
-        dialog.setDefaultSuffix(state.ExtensionFor(chosen));
-    });
-    if (!state.FileName.isEmpty())
-        dialog.selectFile(state.FileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
-    state.FileName = dialog.selectedFiles().constFirst();
-    state.FilterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
-    return true;
+    // The question comes once the dialog has returned: a desktop's own dialog has closed by then
+    // whatever the program does, so "No" opens the dialog again, from the name and filter chosen.
+    for (;;) {
+        if (!RunDialog(mode, state, parent))
+            return false;
+        if (mode == Mode::Open ||
+            MayWrite(writtenName ? writtenName(state.FileName) : state.FileName, parent))
+            return true;
+    }
 }

@@ -18,9 +18,10 @@ public:
     using WrittenName = std::function<QString(const QString& chosen)>;
 
     static void SetHandler(Handler handler);
-    // A save dialog asks before a file is replaced, about the file that will be written
-    // (writtenName of the name chosen; the name chosen itself when none is given), and stays open
-    // when the answer is No.
+    // A save dialog asks, once a name is chosen, before a file is replaced: about the file that
+    // will be written (writtenName of the name chosen; the name chosen itself when none is given).
+    // "No" opens the dialog again from the name and filter chosen; cancelling it cancels. The same
+    // with Qt's own dialog and with the desktop's.
     static bool Execute(Mode mode, FileDialogState& state, QWidget* parent = nullptr,
                         const WrittenName& writtenName = {});
 

@@ -52,4 +52,18 @@ TEST(EditNumberSingle, NearestSingleOrNothing) {
     EXPECT_FALSE(EditNumber::ToSingle(QStringLiteral("nan")));
 }
 
+// A number beyond a double is still a number, read at the double's end of the scale; a text that
+// is no number reads as nothing.
+TEST(EditNumberValue, NumbersBeyondADoubleSaturate) {
+    const QLocale german(QLocale::German, QLocale::Germany);
+    EXPECT_EQ(EditNumber::ToValue(QStringLiteral("1e400")), HUGE_VAL);
+    EXPECT_EQ(EditNumber::ToValue(QStringLiteral("-1e400")), -HUGE_VAL);
+    EXPECT_EQ(EditNumber::ToValue(QStringLiteral("1e-400")), 0.0);
+    EXPECT_EQ(EditNumber::ToValue(QStringLiteral("1234567890123456789012345")), 1234567890123456789012345.0);
+    EXPECT_EQ(EditNumber::ToValue(QStringLiteral(" -2,5 "), german), -2.5);
+    for (const char* text : {"2,5,5", "1,5", "nan", "inf", "-", "", "1e", "0x10"})
+        EXPECT_FALSE(EditNumber::ToValue(QString::fromLatin1(text))) << text;
+    EXPECT_FALSE(EditNumber::ToValue(QStringLiteral("2,5,5"), german));
+}
+
 } // namespace

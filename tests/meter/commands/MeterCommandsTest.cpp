@@ -1,6 +1,7 @@
 // The meter commands of the toolbar and the ribbon, through the core with a recording link: which
 // frame each handler sends, how it writes it, and when it sends nothing.
 #include "meter/commands/MeterCommands.h"
+#include "meter/commands/EditNumber.h"
 #include "models/RibbonLayout.h"
 #include "models/TMeasureCode.h"
 #include "tests/meter/live/LiveCoreFixture.h"
@@ -310,15 +311,81 @@ TEST(MeterCommands, RelativeValueWithoutAValueAsksForOne) {
     EXPECT_TRUE(t.Calls.empty());
 }
 
-TEST(MeterCommands, RelativeValueThatIsNoNumberOrMinus99SendsNothingAndShowsNothing) {
+// What a relative value that is not sent says: the text that is no number, with how a number is
+// written; a number beyond what the meter's single holds whole; -99, never sent, nothing.
+struct RefusedRelativeValue {
+    const char* text;
+    const char* message; // empty: none
+};
+
+void PrintTo(const RefusedRelativeValue& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
+
+class RelativeValueRefused : public ::testing::TestWithParam<RefusedRelativeValue> {};
+
+TEST_P(RelativeValueRefused, SendsNothingAndSaysWhy) {
     Commands t(MeterModel::C);
-    for (const char* text : {"-99", "-99.0", "1.2.3", "-", ".", "abc", "1,5", "nan", "inf", "--1",
-                             "1000000000000000000000000000000000000000000"}) {
+    t.cmd().cxedtRelValueCurChange(QString::fromLatin1(GetParam().text));
+    t.cmd().btnSetRelativeValueClick();
+    EXPECT_TRUE(t.Calls.empty());
+    if (*GetParam().message)
+        EXPECT_THAT(t.Messages, ElementsAre(QString::fromUtf8(GetParam().message)));
+    else
+        EXPECT_TRUE(t.Messages.isEmpty());
+}
+
+const char kTooLarge[] =
+    "The relative value is too large for the meter, please enter a number from -16777216 to 16777216!";
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, RelativeValueRefused,
+    ::testing::Values(
+        RefusedRelativeValue{"-99", ""}, RefusedRelativeValue{"-99.0", ""}, RefusedRelativeValue{" -99 ", ""},
+        RefusedRelativeValue{"2,5,5",
+                             "\"2,5,5\" is not a number, please enter digits with at most one decimal "
+                             "separator (\".\"), such as -2.5!"},
+        RefusedRelativeValue{"1.2.3",
+                             "\"1.2.3\" is not a number, please enter digits with at most one decimal "
+                             "separator (\".\"), such as -2.5!"},
+        RefusedRelativeValue{" - ", "\"-\" is not a number, please enter digits with at most one decimal "
+                                    "separator (\".\"), such as -2.5!"},
+        RefusedRelativeValue{"nan", "\"nan\" is not a number, please enter digits with at most one decimal "
+                                    "separator (\".\"), such as -2.5!"},
+        RefusedRelativeValue{"16777217", kTooLarge}, RefusedRelativeValue{"-16777216.5", kTooLarge},
+        RefusedRelativeValue{"1234567890123456789012345", kTooLarge},
+        RefusedRelativeValue{"10000000000000000000000000", kTooLarge},
+        RefusedRelativeValue{"-1e25", kTooLarge}, RefusedRelativeValue{"1e400", kTooLarge}),
+    [](const ::testing::TestParamInfo<RefusedRelativeValue>& info) { return std::to_string(info.index); });
+
+TEST(MeterCommands, RelativeValueNoNumberMessageNamesTheLocalesSeparator) {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QString german = MeterCommands::NoRelativeNumberMessage(QStringLiteral("2,5,5"));
+    QLocale::setDefault(QLocale(QLocale::Pashto, QLocale::Afghanistan));
+    const QString pashto = MeterCommands::NoRelativeNumberMessage(QStringLiteral("2.5.5"));
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(german, "\"2,5,5\" is not a number, please enter digits with at most one decimal separator "
+                      "(\".\" or \",\"), such as -2,5!");
+    EXPECT_EQ(pashto, QString::fromUtf8("\"2.5.5\" is not a number, please enter digits with at most one "
+                                        "decimal separator (\".\" or \"\u066B\"), such as -2\u066B5!"));
+}
+
+// The largest magnitude is sent whole, as is the smallest number a double cannot hold (as 0).
+TEST(MeterCommands, RelativeValueUpToTwoToThe24IsSent) {
+    Commands t(MeterModel::C);
+    for (const char* text : {"16777216", "-16777216", "16777215.9", "1e-400"}) {
+        t.Clear();
         t.cmd().cxedtRelValueCurChange(QString::fromLatin1(text));
         t.cmd().btnSetRelativeValueClick();
-        EXPECT_TRUE(t.Calls.empty()) << text;
+        EXPECT_TRUE(t.Messages.isEmpty()) << text;
+        const Bytes sent = t.Written();
+        ASSERT_EQ(sent.size(), 12u) << text;
+        EXPECT_EQ(SingleAt(&sent[6]), EditNumber::ToSingle(QString::fromLatin1(text)).value_or(0.0f)) << text;
     }
-    EXPECT_TRUE(t.Messages.isEmpty());
+    t.Clear();
+    t.cmd().cxedtRelValueCurChange(QStringLiteral("16777216"));
+    t.cmd().btnSetRelativeValueClick();
+    EXPECT_EQ(t.Written(), Hex("AB CD 08 00 04 01 00 00 80 4B D8 00"));
 }
 
 TEST(MeterCommands, RelativeValueIsSentAsTheNearestSingle) {

@@ -149,7 +149,7 @@ public:
     RecordTable* Pulse() { return core.DMFrm().cds_2; }
     int Rows() { return Main().RecordCount(); }
     QString Cell(int row, const char* column) {
-        return Main().DisplayText(row, Main().FieldIndex(QString::fromLatin1(column)));
+        return Main().Values().DisplayText(row, Main().FieldIndex(QString::fromLatin1(column)));
     }
     QStringList MainValues() {
         QStringList out;

@@ -39,13 +39,13 @@ TEST_P(LivePulseOutputTest, PanelRowGroupAndPages) {
     EXPECT_DOUBLE_EQ(m.core.Receiver().FAuxValue, c.duty);
 
     ASSERT_EQ(m.Pulse()->RecordCount(), 1);
-    auto cell = [&](const char* col) { return m.Pulse()->DisplayText(0, m.Pulse()->FieldIndex(col)); };
+    auto cell = [&](const char* col) { return m.Pulse()->Values().DisplayText(0, m.Pulse()->FieldIndex(col)); };
     EXPECT_EQ(cell("No"), "1");
     EXPECT_EQ(cell("Freq"), c.freqText);
     EXPECT_EQ(cell("Duty"), c.dutyText);
     EXPECT_EQ(cell("Width"), c.widthText);
     EXPECT_EQ(cell("Remark"), "");
-    EXPECT_FALSE(m.Pulse()->IsNull(0, m.Pulse()->FieldIndex("DateTime")));
+    EXPECT_FALSE(m.Pulse()->Values().IsNull(0, m.Pulse()->FieldIndex("DateTime")));
     EXPECT_EQ(waves, 1);
 
     EXPECT_EQ(m.Rows(), 0) << "a new function empties the main table";

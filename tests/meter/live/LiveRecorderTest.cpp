@@ -106,7 +106,7 @@ TEST_P(LiveRecordEveryModel, RowHoldsTheReading) {
     ASSERT_EQ(m.Rows(), 1);
     const int hi = GetParam() == MeterModel::A ? 40 : 60;
     EXPECT_EQ(m.Cell(0, "No"), "1");
-    EXPECT_EQ(m.Main().DateTimeAt(0, m.Main().FieldIndex("DateTime")), m.Start);
+    EXPECT_EQ(m.Main().Values().DateTimeAt(0, m.Main().FieldIndex("DateTime")), m.Start);
     EXPECT_EQ(m.Cell(0, "RangMin"), QString::number(-hi));
     EXPECT_EQ(m.Cell(0, "RangMax"), QString::number(hi));
     EXPECT_EQ(m.Cell(0, "mainValue"), "-12.50");
@@ -114,7 +114,7 @@ TEST_P(LiveRecordEveryModel, RowHoldsTheReading) {
     EXPECT_EQ(m.Cell(0, "auxValue"), "60.0");
     EXPECT_EQ(m.Cell(0, "auxUnit"), "Hz");
     EXPECT_EQ(m.Cell(0, "remark"), "");
-    EXPECT_TRUE(m.Main().IsNull(0, m.Main().FieldIndex("remark")));
+    EXPECT_TRUE(m.Main().Values().IsNull(0, m.Main().FieldIndex("remark")));
     ASSERT_EQ(m.Points(), 1);
     EXPECT_EQ(m.core.cht2().Series().Point(0).X, 1);
     EXPECT_DOUBLE_EQ(m.core.cht2().Series().Point(0).Y, -12.5);
@@ -124,7 +124,7 @@ TEST_P(LiveRecordEveryModel, DateAndTimeTakenOncePerRowForRowAndLabel) {
     m.Feed(Reading{});
     m.Feed(Reading{}.Value(2.0f));
     EXPECT_EQ(m.ticks, 2) << "one clock reading per recorded row";
-    EXPECT_EQ(m.Main().DateTimeAt(1, m.Main().FieldIndex("DateTime")),
+    EXPECT_EQ(m.Main().Values().DateTimeAt(1, m.Main().FieldIndex("DateTime")),
               (DateAndTime{m.Start.Date, m.Start.Time.addSecs(1)}));
     EXPECT_TRUE(m.core.cht2().Series().Point(1).Label.contains("14:05:10"));
 }
@@ -243,7 +243,7 @@ TEST(LivePulseRecording, NoCountsTheRowAFailedImportLeftBegun) {
     ASSERT_EQ(m.Pulse()->StoredRows(), 2);
     m.Feed(PulseReading{});
     ASSERT_EQ(m.Pulse()->StoredRows(), 3);
-    EXPECT_EQ(m.Pulse()->DisplayText(2, m.Pulse()->FieldIndex("No")), "3");
+    EXPECT_EQ(m.Pulse()->Values().DisplayText(2, m.Pulse()->FieldIndex("No")), "3");
 }
 
 TEST(LivePulseRecording, SkipRepeatComparesTheFrequencyTextOnly) {
@@ -258,13 +258,13 @@ TEST(LivePulseRecording, SkipRepeatComparesTheFrequencyTextOnly) {
     p.Duty = 70.0f;
     m.Feed(p);
     ASSERT_EQ(m.Pulse()->RecordCount(), 1);
-    EXPECT_EQ(m.Pulse()->DisplayText(0, m.Pulse()->FieldIndex("Duty")), "20.0");
+    EXPECT_EQ(m.Pulse()->Values().DisplayText(0, m.Pulse()->FieldIndex("Duty")), "20.0");
     EXPECT_EQ(waves, 1) << "a dropped reading draws no waveform";
     EXPECT_EQ(m.core.Window().lblDuty, "70.0") << "it is still shown";
     p.Freq = 501.0f;
     m.Feed(p);
     EXPECT_EQ(m.Pulse()->RecordCount(), 2);
-    EXPECT_EQ(m.Pulse()->DisplayText(1, m.Pulse()->FieldIndex("No")), "2");
+    EXPECT_EQ(m.Pulse()->Values().DisplayText(1, m.Pulse()->FieldIndex("No")), "2");
     EXPECT_EQ(waves, 2);
 }
 

@@ -104,7 +104,7 @@ TEST_P(PashtoReadings, SavedAndImportedAgainTheTextsAndValuesStay) {
     for (int row = 0; row < 10; ++row) {
         for (const char* column : {"mainValue", "auxValue"}) {
             const int c = m.Main().FieldIndex(column);
-            EXPECT_EQ(back.cds560->DisplayText(row, c), m.Main().DisplayText(row, c)) << row << " " << column;
+            EXPECT_EQ(back.cds560->Values().DisplayText(row, c), m.Main().Values().DisplayText(row, c)) << row << " " << column;
         }
     }
     ASSERT_EQ(chart.Series().Count(), 10);

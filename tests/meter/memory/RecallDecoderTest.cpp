@@ -3,6 +3,7 @@
 // and FRecalled, and records that are short, out of range or carry no calendar date.
 #include "tests/meter/memory/MemoryCoreFixture.h"
 
+#include "meter/commands/PackedDateTime.h"
 #include "meter/live/DisplayLogic.h"
 #include "meter/live/LcdPanelState.h"
 #include "meter/live/ReadingState.h"
@@ -31,7 +32,7 @@ TEST_P(RecallEveryModel, RowPointAndLabelWithTheModelsTimeAndRemark) {
     m.FeedRecall(kExampleDate, Reading().Value(1.234f, 0x30));
     ASSERT_EQ(m.Rows(), 1);
     const DateAndTime when = RecordTime() ? DateAndTime{QDate(2015, 1, 27), QTime(7, 51, 30)} : m.PcNow;
-    EXPECT_EQ(m.Main().DateTimeAt(0, m.Main().FieldIndex("DateTime")), when);
+    EXPECT_EQ(m.Main().Values().DateTimeAt(0, m.Main().FieldIndex("DateTime")), when);
     EXPECT_EQ(m.Cell(0, "No"), "1");
     EXPECT_EQ(m.Cell(0, "mainValue"), "1.234");
     EXPECT_EQ(m.Cell(0, "mainUnit"), "VDC");
@@ -186,6 +187,13 @@ TEST_P(RecallDateTest, InvalidDatesFailOnlyWhereTheRecordCarriesTime) {
     if (model != MeterModel::C || c.valid) {
         ASSERT_EQ(m.Rows(), 2);
         EXPECT_EQ(m.Cell(1, "mainValue"), "3.5");
+        // QV560C stamps the row with the record's own date and time, the other models with the PC's.
+        const DateAndTime stamped = m.Main().Values().DateTimeAt(1, m.Main().FieldIndex("DateTime"));
+        EXPECT_TRUE(stamped.Time.isValid());
+        if (model == MeterModel::C)
+            EXPECT_EQ(PackedDateTime::Pack(stamped), c.packed);
+        else
+            EXPECT_EQ(stamped, m.PcNow);
         return;
     }
     EXPECT_EQ(m.Rows(), 1) << "no row";
@@ -204,9 +212,12 @@ INSTANTIATE_TEST_SUITE_P(
                                          DateCase{"feb29of2015", Packed(2015, 2, 29, 0, 0, 0), false},
                                          DateCase{"feb29of2024", Packed(2024, 2, 29, 0, 0, 0), true},
                                          DateCase{"hour24", Packed(2015, 1, 27, 24, 0, 0), false},
+                                         DateCase{"hour31", Packed(2015, 1, 27, 31, 0, 0), false},
                                          DateCase{"minute60", Packed(2015, 1, 27, 0, 60, 0), false},
+                                         DateCase{"minute63", Packed(2015, 1, 27, 23, 63, 0), false},
                                          DateCase{"second59", Packed(2063, 12, 31, 23, 59, 59), true},
-                                         DateCase{"second60", Packed(2015, 1, 27, 0, 0, 60), false})),
+                                         DateCase{"second60", Packed(2015, 1, 27, 0, 0, 60), false},
+                                         DateCase{"second63", Packed(2015, 1, 27, 23, 59, 63), false})),
     [](const auto& info) {
         return std::string(ModelName(std::get<0>(info.param))) + "_" + std::get<1>(info.param).name;
     });
@@ -215,7 +226,7 @@ TEST(RecallDate, ASecondOf32OrMoreIsAnUnsignedField) {
     MemoryCore m(MeterModel::C);
     m.FeedRecall(Packed(2015, 1, 27, 7, 51, 45), Reading());
     ASSERT_EQ(m.Rows(), 1);
-    EXPECT_EQ(m.Main().DateTimeAt(0, m.Main().FieldIndex("DateTime")),
+    EXPECT_EQ(m.Main().Values().DateTimeAt(0, m.Main().FieldIndex("DateTime")),
               (DateAndTime{QDate(2015, 1, 27), QTime(7, 51, 45)}));
 }
 
@@ -242,7 +253,7 @@ TEST(RecallDate, TheDaylightSavingChangeDaysLoseNoRecordInAZoneThatHasThem) {
     ASSERT_EQ(m.Points(), int(std::size(stamps)));
     for (int row = 0; row < m.Rows(); ++row) {
         const DateAndTime& s = stamps[row];
-        EXPECT_EQ(m.Main().DateTimeAt(row, m.Main().FieldIndex("DateTime")), s) << "row " << row;
+        EXPECT_EQ(m.Main().Values().DateTimeAt(row, m.Main().FieldIndex("DateTime")), s) << "row " << row;
         EXPECT_EQ(m.Cell(row, "DateTime"), QLocale().toString(s.Date, QStringLiteral("M/d/yyyy")) + u' ' +
                                                QLocale().toString(s.Time, QStringLiteral("h:mm:ss AP")))
             << "row " << row;

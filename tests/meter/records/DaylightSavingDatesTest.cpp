@@ -63,8 +63,8 @@ TEST_P(DaylightSavingDates, TablesFilesAndLabelsKeepTheClocksDateAndTime) {
     for (RecordTable* table : {&t, &p}) {
         for (int row = 0; row < no; ++row) {
             const DateAndTime& s = kStamps[row];
-            EXPECT_EQ(table->DateTimeAt(row, 1), s) << table->Name().toStdString() << " row " << row;
-            EXPECT_EQ(table->DisplayText(row, 1), Text(s)) << table->Name().toStdString() << " row " << row;
+            EXPECT_EQ(table->Values().DateTimeAt(row, 1), s) << table->Name().toStdString() << " row " << row;
+            EXPECT_EQ(table->Values().DisplayText(row, 1), Text(s)) << table->Name().toStdString() << " row " << row;
         }
     }
     t.MoveTo(2);
@@ -82,7 +82,7 @@ TEST_P(DaylightSavingDates, TablesFilesAndLabelsKeepTheClocksDateAndTime) {
         for (int row = 0; row < no; ++row) {
             // The file holds whole seconds.
             const DateAndTime s{kStamps[row].Date, kStamps[row].Time.addMSecs(-kStamps[row].Time.msec())};
-            EXPECT_EQ(copy->DateTimeAt(row, 1), s) << copy->Name().toStdString() << " row " << row;
+            EXPECT_EQ(copy->Values().DateTimeAt(row, 1), s) << copy->Name().toStdString() << " row " << row;
         }
     }
     ASSERT_EQ(chart.Series().Count(), no);
@@ -127,8 +127,8 @@ TEST(DaylightSavingDatesRead, TokenLinesOfTheChangeDaysImport) {
     imp.Import({"h", "1 31/03/2024 02:30:00 -6 6 1.5 VDC", "2 27/10/2024 02:30:00 -6 6 1.5 VDC"});
     QLocale::setDefault(QLocale::c());
     ASSERT_EQ(dm.cds560->RecordCount(), 2);
-    EXPECT_EQ(dm.cds560->DateTimeAt(0, 1), (DateAndTime{QDate(2024, 3, 31), QTime(2, 30, 0)}));
-    EXPECT_EQ(dm.cds560->DateTimeAt(1, 1), (DateAndTime{QDate(2024, 10, 27), QTime(2, 30, 0)}));
+    EXPECT_EQ(dm.cds560->Values().DateTimeAt(0, 1), (DateAndTime{QDate(2024, 3, 31), QTime(2, 30, 0)}));
+    EXPECT_EQ(dm.cds560->Values().DateTimeAt(1, 1), (DateAndTime{QDate(2024, 10, 27), QTime(2, 30, 0)}));
     EXPECT_EQ(chart.Series().Point(0).Label, QStringLiteral("0102:30:00\r\n24/03/31"));
 }
 

@@ -68,9 +68,9 @@ TEST_P(LocaleRoundTrip, SavedTablesImportToTheSameRows) {
         ASSERT_EQ(copy->RecordCount(), source->RecordCount()) << GetParam();
         for (int row = 0; row < source->RecordCount(); ++row) {
             for (int c = 0; c + 1 < source->FieldCount(); ++c)
-                EXPECT_EQ(copy->DisplayText(row, c), source->DisplayText(row, c))
+                EXPECT_EQ(copy->Values().DisplayText(row, c), source->Values().DisplayText(row, c))
                     << GetParam() << " row " << row << " column " << c;
-            EXPECT_EQ(copy->DateTimeAt(row, 1), source->DateTimeAt(row, 1)) << GetParam() << " row " << row;
+            EXPECT_EQ(copy->Values().DateTimeAt(row, 1), source->Values().DateTimeAt(row, 1)) << GetParam() << " row " << row;
         }
     }
     EXPECT_EQ(chart.Series().Count(), no - 1) << "every main row but the OL one has a point";

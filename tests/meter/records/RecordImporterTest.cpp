@@ -72,9 +72,9 @@ TEST_F(RecordImporterTest, EveryKindOfMainRowComesBackTheSame) {
     EXPECT_EQ(r.cds_2->RecordCount(), 0);
     for (int row = 0; row < 5; ++row)
         for (int c = 0; c < 8; ++c)
-            EXPECT_EQ(r.cds560->DisplayText(row, c), t.DisplayText(row, c)) << "row " << row << " column " << c;
+            EXPECT_EQ(r.cds560->Values().DisplayText(row, c), t.Values().DisplayText(row, c)) << "row " << row << " column " << c;
     for (int row = 0; row < 5; ++row)
-        EXPECT_EQ(r.cds560->TextAt(row, 8), "Load");
+        EXPECT_EQ(r.cds560->Values().TextAt(row, 8), "Load");
     ASSERT_EQ(series.Count(), 4) << "the recalled OL row keeps its row and gets no point";
     EXPECT_EQ(series.Point(0).X, 1);
     EXPECT_DOUBLE_EQ(series.Point(0).Y, 1.234);
@@ -105,8 +105,8 @@ TEST_F(RecordImporterTest, PulseRowsWithAndWithoutRemarksGoBackToThePulseTable) 
     EXPECT_EQ(r.cds560->RecordCount(), 0);
     for (int row = 0; row < 2; ++row)
         for (int c = 0; c < 5; ++c)
-            EXPECT_EQ(r.cds_2->DisplayText(row, c), t.DisplayText(row, c));
-    EXPECT_EQ(r.cds_2->TextAt(0, 5), "Load");
+            EXPECT_EQ(r.cds_2->Values().DisplayText(row, c), t.Values().DisplayText(row, c));
+    EXPECT_EQ(r.cds_2->Values().TextAt(0, 5), "Load");
     EXPECT_EQ(hookRuns, 1) << "the after-scroll hook runs once at the end";
     EXPECT_EQ(pages, std::vector<int>{1});
     EXPECT_EQ(series.Count(), 0);
@@ -125,7 +125,7 @@ TEST_P(ShortTabLine, StopsTheImportAtTheLine) {
         EXPECT_EQ(e.Message(), "'' is not a valid floating point value");
     }
     EXPECT_EQ(dm.cds560->StoredRows(), 2) << "the earlier row and the row begun for the failing line";
-    EXPECT_EQ(dm.cds560->TextAt(1, 8), "Load");
+    EXPECT_EQ(dm.cds560->Values().TextAt(1, 8), "Load");
     EXPECT_FALSE(dm.cds560->ControlsDisabled());
     EXPECT_EQ(series.Count(), 1);
 }
@@ -140,13 +140,13 @@ TEST_F(RecordImporterTest, TabFieldsAreTrimmed) {
     importer.Import({"h", " 2 \t 1/27/2015 2:05:09 PM \t -6 \t 6 \t 1.5 \t V \t 0.25 \t mV \t x "});
     RecordTable& t = *dm.cds560;
     ASSERT_EQ(t.RecordCount(), 1);
-    EXPECT_EQ(t.IntegerAt(0, t.FieldIndex("No")), 2);
-    EXPECT_EQ(t.DateTimeAt(0, t.FieldIndex("DateTime")), when);
-    EXPECT_EQ(t.IntegerAt(0, t.FieldIndex("RangMin")), -6);
+    EXPECT_EQ(t.Values().IntegerAt(0, t.FieldIndex("No")), 2);
+    EXPECT_EQ(t.Values().DateTimeAt(0, t.FieldIndex("DateTime")), when);
+    EXPECT_EQ(t.Values().IntegerAt(0, t.FieldIndex("RangMin")), -6);
     const std::pair<const char*, const char*> texts[] = {
         {"mainValue", "1.5"}, {"mainUnit", "V"}, {"auxValue", "0.25"}, {"auxUnit", "mV"}, {"remark", "Load"}};
     for (const auto& [column, text] : texts)
-        EXPECT_EQ(t.TextAt(0, t.FieldIndex(column)), text) << column;
+        EXPECT_EQ(t.Values().TextAt(0, t.FieldIndex(column)), text) << column;
     ASSERT_EQ(series.Count(), 1);
     EXPECT_EQ(series.Point(0).X, 2);
 }
@@ -260,7 +260,7 @@ TEST_P(ImportFailure, StopsAtTheLineKeepingEarlierRows) {
         EXPECT_EQ(e.Message(), GetParam().message);
     }
     EXPECT_EQ(dm.cds560->StoredRows(), 2) << "the earlier row and the row begun for the failing line";
-    EXPECT_EQ(dm.cds560->TextAt(1, 8), "Load");
+    EXPECT_EQ(dm.cds560->Values().TextAt(1, 8), "Load");
     EXPECT_FALSE(dm.cds560->ControlsDisabled());
     EXPECT_FALSE(dm.cds_2->ControlsDisabled());
     EXPECT_EQ(hookRuns, 1) << "only the append ran the hook; none at the end";

@@ -43,7 +43,7 @@ TEST_F(RecordRowsTest, HoldsTheCommittedRowsAsTheTableShowsThem) {
     const RecordRows rows = t.Rows();
     ASSERT_EQ(rows.Count(), 2);
     EXPECT_EQ(Texts(rows, MainValue), (std::vector<QString>{"1.234", "OL"}));
-    EXPECT_EQ(rows.DisplayText(0, DateTime), t.DisplayText(0, DateTime));
+    EXPECT_EQ(rows.DisplayText(0, DateTime), t.Values().DisplayText(0, DateTime));
     EXPECT_EQ(rows.DisplayText(1, No), "2");
     EXPECT_EQ(rows.DisplayText(2, MainValue), "") << "past the rows held";
     EXPECT_EQ(RecordRows().Count(), 0);
@@ -69,7 +69,7 @@ TEST_P(RecordRowsKept, WhenTheTable) {
     EXPECT_EQ(Texts(rows, No), (std::vector<QString>{"1", "2", "3"}));
     std::vector<QString> table;
     for (int r = 0; r < t.RecordCount(); ++r)
-        table.push_back(t.DisplayText(r, MainValue));
+        table.push_back(t.Values().DisplayText(r, MainValue));
     EXPECT_EQ(table, GetParam().tableAfter);
     EXPECT_EQ(Texts(t.Rows(), MainValue), GetParam().tableAfter) << "rows taken now see the change";
 }
@@ -116,7 +116,7 @@ TEST_F(RecordRowsTest, TwoTakenAtDifferentMomentsEachKeepTheirOwn) {
     t.FieldByName("mainValue").SetAsString("uno");
     EXPECT_EQ(Texts(first, MainValue), std::vector<QString>{"1"});
     EXPECT_EQ(Texts(second, MainValue), (std::vector<QString>{"one", "2"}));
-    EXPECT_EQ(t.DisplayText(0, MainValue), "uno");
+    EXPECT_EQ(t.Values().DisplayText(0, MainValue), "uno");
 }
 
 } // namespace

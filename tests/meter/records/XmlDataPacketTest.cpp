@@ -165,16 +165,16 @@ TEST_F(XmlDataPacketTest, AnIndependentReaderGetsEveryFieldAndRowBack) {
         EXPECT_EQ(row.at("RowState"), "4");
         for (int c = 0; c < 9; ++c) {
             const FieldDef& f = t.Fields()[size_t(c)];
-            ASSERT_EQ(row.count(f.Name) == 0, t.IsNull(r, c)) << "row " << r << " " << f.Name.toStdString();
-            if (t.IsNull(r, c))
+            ASSERT_EQ(row.count(f.Name) == 0, t.Values().IsNull(r, c)) << "row " << r << " " << f.Name.toStdString();
+            if (t.Values().IsNull(r, c))
                 continue;
             const QString v = row.at(f.Name);
             if (f.Type == FieldType::Integer)
-                EXPECT_EQ(v.toLongLong(), t.IntegerAt(r, c));
+                EXPECT_EQ(v.toLongLong(), t.Values().IntegerAt(r, c));
             else if (f.Type == FieldType::DateTime)
-                EXPECT_EQ(ReadPacketDateTime(v), t.DateTimeAt(r, c)) << v.toStdString();
+                EXPECT_EQ(ReadPacketDateTime(v), t.Values().DateTimeAt(r, c)) << v.toStdString();
             else
-                EXPECT_EQ(v, t.TextAt(r, c));
+                EXPECT_EQ(v, t.Values().TextAt(r, c));
         }
     }
 }

@@ -12,6 +12,7 @@
 #include "ui/window/Program.h"
 #include "ui/window/TMainFrm.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,6 +20,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineSeries>
+#include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -542,6 +544,82 @@ TEST(ChartAxisLabelsOfAnImport, ATableWhoseNoJumpsIsLabelledLegibly) {
     FileDialogSeam::SetHandler(nullptr);
     MessageSeam::SetHandler(nullptr);
 }
+
+// The preview's print command, as where no printer is installed: the PDF file chosen in the save
+// dialog, moved in whole through the file writer; the preview closes after it. On a disk that
+// cannot hold it the print says why, the old file stays whole and the preview stays open.
+class ChartPrintFromPreview : public ChartPanelTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ChartPrintFromPreview, WritesThePdfFileWholeOrSaysWhy) {
+    const bool fullDisk = GetParam();
+    FileFaults::FullDisk disk("size=256k");
+    if (fullDisk && !disk.Usable())
+        GTEST_SKIP() << "no file system can be mounted here";
+    QTemporaryDir dir;
+    const QString folder = fullDisk ? disk.Path() : dir.path();
+    const QString name = folder + "/chart.pdf";
+    {
+        QFile old(name);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    if (fullDisk)
+        disk.Fill(2048);
+    Record(*charts, 300);
+    int dialogs = 0;
+    FileDialogSeam::SetHandler([&](FileDialogSeam::Mode mode, FileDialogState& state) {
+        ++dialogs;
+        EXPECT_EQ(mode, FileDialogSeam::Mode::Save);
+        EXPECT_EQ(state.Filter, "PDF files|*.pdf");
+        state.FileName = name;
+        return true;
+    });
+    QStringList shown;
+    MessageSeam::SetHandler([&](MessageSeam::Kind, const QString&, const QString& text, auto) {
+        shown << text;
+        return QMessageBox::Ok;
+    });
+    bool found = false, closedByPrint = false;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        preview->printer()->setOutputFormat(QPrinter::PdfFormat);
+        for (QAction* action : preview->findChildren<QAction*>())
+            if (action->text() == "Print") {
+                found = true;
+                action->trigger();
+                break;
+            }
+        closedByPrint = !preview->isVisible();
+        if (preview->isVisible())
+            preview->reject();
+    });
+    charts->spBtnViewBmpClick();
+    ASSERT_TRUE(found);
+    EXPECT_EQ(dialogs, 1);
+    QFile pdf(name);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    files.removeAll("filler");
+    EXPECT_EQ(files, QStringList{"chart.pdf"}) << "nothing left beside it";
+    if (fullDisk) {
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].contains(name)) << shown[0].toStdString();
+        EXPECT_TRUE(shown[0].contains("No space left on device")) << shown[0].toStdString();
+        EXPECT_EQ(bytes, "old");
+        EXPECT_FALSE(closedByPrint);
+    } else {
+        EXPECT_TRUE(shown.isEmpty()) << shown.join('\n').toStdString();
+        EXPECT_TRUE(bytes.startsWith("%PDF-"));
+        EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF"));
+        EXPECT_TRUE(closedByPrint);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, ChartPrintFromPreview, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Full" : "Roomy"; });
 
 TEST_F(ChartPanelTest, ChartPrintsToPdf) {
     Record(*charts, 200);

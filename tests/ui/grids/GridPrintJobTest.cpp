@@ -2,20 +2,26 @@
 // that can cancel; the preview and the program stay usable whatever happens to the print.
 #include "meter/records/RecordTable.h"
 #include "meter/records/TDMFrm.h"
+#include "tests/common/DrawnText.h"
+#include "tests/common/FileFaults.h"
 #include "tests/common/SimLink.h"
+#include "tests/ui/grids/PrintedRows.h"
 #include "ui/grids/GridPrintPreview.h"
 #include "ui/grids/PrintPageView.h"
 #include "ui/grids/TDBGridEh.h"
 #include "ui/grids/TPrintDBGridEh.h"
 #include "ui/seams/FileDialogSeam.h"
 #include "ui/seams/MessageSeam.h"
+#include "ui/seams/PrintDialogSeam.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPointer>
 #include <QPrinter>
 #include <QProgressDialog>
@@ -47,6 +53,20 @@ QByteArray SamePdf(const QString& name) {
     return text.toLatin1();
 }
 
+QByteArray Bytes(const QString& name) {
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+}
+
+// A PDF file that was there before a print, to see whether the print leaves it as it was.
+QByteArray OldPdf(const QString& name) {
+    QPdfWriter writer(name);
+    QPainter painter(&writer);
+    painter.drawText(100, 100, QStringLiteral("the old file"));
+    painter.end();
+    return Bytes(name);
+}
+
 class GridPrintTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -72,6 +92,7 @@ protected:
         delete preview;
         MessageSeam::SetHandler(nullptr);
         FileDialogSeam::SetHandler(nullptr);
+        PrintDialogSeam::SetHandler(nullptr);
         QLocale::setDefault(QLocale::c());
     }
     // A preview of many pages that has begun to print them.
@@ -97,6 +118,8 @@ protected:
         return preview ? preview->findChild<QProgressDialog*>("PrintProgress") : nullptr;
     }
     bool Ended() { return !preview || !preview->Printing(); }
+    // The files of the folder: no new file left beside the old one.
+    QStringList Files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
 
     QTemporaryDir dir;
     QString answer = dir.filePath("grid.pdf");
@@ -125,11 +148,11 @@ TEST_F(GridPrintTest, PrintsEveryPageOfThePreviewAsOneUninterruptedRunWould) {
     ASSERT_TRUE(sliced.open(QIODevice::ReadOnly));
     EXPECT_EQ(PdfPages(sliced.readAll()), p.PageCount());
 
-    QPrinter whole(QPrinter::ScreenResolution);
-    whole.setOutputFormat(QPrinter::PdfFormat);
-    whole.setOutputFileName(dir.filePath("whole.pdf"));
+    const QString wholeName = dir.filePath("whole.pdf");
+    QPdfWriter whole(wholeName);
+    whole.setResolution(p.Printer().resolution());
     whole.setPageLayout(p.Printer().pageLayout());
-    const GridPrintPages::Layout layout = p.Pages().LayOut(whole);
+    const GridPrintPages::Layout layout = p.Pages().LayOut(p.Printer());
     QPainter painter(&whole);
     for (int page = 1; page <= layout.Pages; ++page) {
         if (page > 1)
@@ -137,7 +160,68 @@ TEST_F(GridPrintTest, PrintsEveryPageOfThePreviewAsOneUninterruptedRunWould) {
         p.Pages().PaintPage(painter, layout, page);
     }
     painter.end();
-    EXPECT_EQ(SamePdf(answer), SamePdf(whole.outputFileName()));
+    EXPECT_EQ(SamePdf(answer), SamePdf(wholeName));
+}
+
+// What the printed pages hold, read from the PDF file: page 1 rows 1 to N, page 2 from N + 1,
+// none skipped, none repeated, none running into the footer.
+TEST_F(GridPrintTest, EachPrintedPageHoldsTheRowsAfterThoseOfThePageBefore) {
+    QPrinter probe;
+    const int rows = printer.Pages({}).LayOut(probe).RowsPerPage * 5 / 2;
+    GridPrintPreview& p = Open(rows);
+    ASSERT_EQ(p.PageCount(), 3);
+    p.Print();
+    ASSERT_TRUE(WaitUntil([&] { return Ended(); }, 60000));
+    ASSERT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    const auto pages = DrawnText::PdfWords(answer);
+    if (!pages)
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    ASSERT_EQ(int(pages->size()), p.PageCount());
+    PrintedRows::ExpectRowsInOrder(*pages, rows);
+}
+
+// The page range chosen in the print dialog is what is printed; here the dialog prints to a file,
+// as its "print to file" does.
+TEST_F(GridPrintTest, ThePrintDialogsPageRangeIsWhatIsPrinted) {
+    GridPrintPreview& p = Open(400);
+    ASSERT_GE(p.PageCount(), 6);
+    int asked = 0, maxPage = 0;
+    PrintDialogSeam::SetHandler([&](QPrinter& printer, int minPage, int max) {
+        ++asked;
+        EXPECT_EQ(minPage, 1);
+        maxPage = max;
+        printer.setOutputFileName(answer);
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(3, 5);
+        return true;
+    });
+    p.PrintThroughDialog();
+    ASSERT_TRUE(WaitUntil([&] { return Ended(); }, 60000));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(maxPage, p.PageCount());
+    EXPECT_EQ(dialogs, 0) << "the print dialog chose the file";
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_EQ(PdfPages(Bytes(answer)), 3);
+    const auto pages = DrawnText::PdfWords(answer);
+    if (!pages)
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    ASSERT_EQ(pages->size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        QStringList footer;
+        for (const DrawnText::Box& word : (*pages)[size_t(i)])
+            if (word.Text.startsWith("Page:"))
+                footer << word.Text;
+        EXPECT_EQ(footer, QStringList{QStringLiteral("Page:%1").arg(3 + i)});
+    }
+    const int perPage = int(PrintedRows::Of((*pages)[0]).Nos.size());
+    EXPECT_EQ(PrintedRows::Of((*pages)[0]).Nos.front(), 2 * perPage + 1);
+
+    // Cancelled: nothing printed.
+    QFile::remove(answer);
+    PrintDialogSeam::SetHandler([&](QPrinter&, int, int) { return false; });
+    p.PrintThroughDialog();
+    EXPECT_FALSE(p.Printing());
+    EXPECT_FALSE(QFile::exists(answer));
 }
 
 TEST_F(GridPrintTest, NoFileChosenPrintsNothing) {
@@ -149,6 +233,25 @@ TEST_F(GridPrintTest, NoFileChosenPrintsNothing) {
     EXPECT_EQ(Progress(), nullptr);
 }
 
+// The name chosen in the save dialog and the file printed: the dialog adds ".pdf" only to a name
+// without a dot, so a name with a dot of its own gets it from the print.
+TEST_F(GridPrintTest, ThePdfFileAlwaysEndsInPdf) {
+    const struct {
+        const char* chosen;
+        const char* written;
+    } cases[] = {{"grid.pdf", "grid.pdf"}, {"grid.PDF", "grid.PDF"}, {"log.2024", "log.2024.pdf"},
+                 {"log.2024.txt", "log.2024.txt.pdf"}};
+    GridPrintPreview& p = Open(30);
+    for (const auto& c : cases) {
+        answer = dir.filePath(c.chosen);
+        p.Print();
+        ASSERT_TRUE(WaitUntil([&] { return Ended(); }, 60000));
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+        EXPECT_TRUE(QFile::exists(dir.filePath(c.written))) << c.chosen;
+    }
+    EXPECT_EQ(Files(), (QStringList{"grid.PDF", "grid.pdf", "log.2024.pdf", "log.2024.txt.pdf"}));
+}
+
 TEST_F(GridPrintTest, AFileThatCannotBeWrittenIsAnError) {
     GridPrintPreview& p = Open(10);
     answer = dir.filePath("missing/grid.pdf");
@@ -156,14 +259,39 @@ TEST_F(GridPrintTest, AFileThatCannotBeWrittenIsAnError) {
     EXPECT_FALSE(p.Printing());
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains("missing/grid.pdf")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains("No such file or directory")) << messages[0].toStdString();
     EXPECT_TRUE(p.findChild<QToolBar*>()->isEnabled());
+}
+
+// A disk that cannot hold the print: the print stops with its cause, the old file stays whole and
+// nothing is left beside it; the preview prints again.
+TEST_F(GridPrintTest, ADiskThatCannotHoldThePrintKeepsTheOldFileAndSaysWhy) {
+    FileFaults::FullDisk disk("size=256k");
+    if (!disk.Usable())
+        GTEST_SKIP() << "no file system can be mounted here";
+    answer = disk.Path() + "/grid.pdf";
+    const QByteArray old = OldPdf(answer);
+    ASSERT_TRUE(old.startsWith("%PDF"));
+    disk.Fill(16 * 1024);
+    GridPrintPreview& p = Open(3000);
+    p.Print();
+    ASSERT_TRUE(WaitUntil([&] { return Ended(); }, 300000));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("grid.pdf")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains("No space left on device")) << messages[0].toStdString();
+    EXPECT_EQ(Bytes(answer), old);
+    WaitUntil([] { return false; }, 50); // the print let go
+    EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"filler", "grid.pdf"}));
+    EXPECT_TRUE(p.findChild<QToolBar*>()->isEnabled());
+    EXPECT_EQ(Progress(), nullptr);
 }
 
 // Cancelled by the dialog's button or by Escape: the print stops, its file is gone, and the
 // preview prints again as before.
 class CancelledPrint : public GridPrintTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(CancelledPrint, StopsRemovesItsFileAndThePreviewPrintsAgain) {
+TEST_P(CancelledPrint, StopsKeepsTheOldFileAndThePreviewPrintsAgain) {
+    const QByteArray old = OldPdf(answer);
     GridPrintPreview& p = Open(12000);
     p.Print();
     ASSERT_TRUE(WaitUntil([&] { return Progress() && Progress()->isVisible(); }, 60000));
@@ -184,8 +312,9 @@ TEST_P(CancelledPrint, StopsRemovesItsFileAndThePreviewPrintsAgain) {
         QApplication::sendEvent(progress, &escape);
     }
     EXPECT_FALSE(p.Printing());
-    EXPECT_FALSE(QFile::exists(answer));
+    EXPECT_EQ(Bytes(answer), old);
     ASSERT_TRUE(WaitUntil([&] { return !Progress(); }));
+    EXPECT_EQ(Files(), QStringList{"grid.pdf"}) << "nothing left beside it";
     EXPECT_TRUE(p.isVisible());
     EXPECT_TRUE(p.findChild<QToolBar*>()->isEnabled());
 
@@ -221,20 +350,24 @@ TEST_F(GridPrintTest, AnotherPreviewWhileOnePrints) {
     delete second;
 }
 
-// The preview closed, or the window it belongs to destroyed, while it prints: the print stops and
-// leaves no file behind.
+// The preview closed, or the window it belongs to destroyed, while it prints: the print stops, the
+// old file stays as it was and nothing is left beside it.
 TEST_F(GridPrintTest, ClosingThePreviewWhileItPrintsEndsThePrint) {
+    const QByteArray old = OldPdf(answer);
     GridPrintPreview& p = Printing();
     p.close();
-    EXPECT_FALSE(QFile::exists(answer));
     EXPECT_TRUE(WaitUntil([&] { return preview.isNull(); })) << "the preview frees itself";
+    EXPECT_EQ(Bytes(answer), old);
+    EXPECT_EQ(Files(), QStringList{"grid.pdf"});
 }
 
 TEST_F(GridPrintTest, DestroyingItsWindowWhileItPrintsEndsThePrint) {
+    const QByteArray old = OldPdf(answer);
     Printing();
     owner.reset();
     EXPECT_TRUE(preview.isNull());
-    EXPECT_FALSE(QFile::exists(answer));
+    EXPECT_EQ(Bytes(answer), old);
+    EXPECT_EQ(Files(), QStringList{"grid.pdf"});
     WaitUntil([] { return false; }, 50); // nothing left to run on the events of what is gone
 }
 

@@ -3,8 +3,10 @@
 #include "ui/grids/GridPrintPreview.h"
 #include "meter/records/RecordTable.h"
 #include "meter/records/TDMFrm.h"
+#include "tests/common/DrawnText.h"
 #include "tests/common/SimLink.h"
 #include "tests/common/ZoneAndLocale.h"
+#include "tests/ui/grids/PrintedRows.h"
 #include "ui/grids/PrintPageView.h"
 #include "ui/grids/TDBGridEh.h"
 #include "ui/grids/TPrintDBGridEh.h"
@@ -118,7 +120,7 @@ TEST(PrintPageView, PaintsOnlyThePagesInSight) {
         EXPECT_TRUE(painted.count(page)) << page;
         EXPECT_LE(painted.size(), 3u);
     }
-    view.SetFacing(true);
+    view.SetSpread(PrintPageView::Spread::Facing);
     painted.clear();
     view.SetCurrentPage(7777);
     view.viewport()->repaint();
@@ -250,6 +252,117 @@ TEST_F(GridPrintPreviewTest, ZoomCommandsLeaveFittingAndFitCommandsComeBack) {
     EXPECT_DOUBLE_EQ(p.View().ZoomFactor(), page);
     Action("actionFitWidth")->trigger();
     EXPECT_DOUBLE_EQ(p.View().ZoomFactor(), fitted);
+}
+
+} // namespace
+
+namespace {
+
+// What the preview draws on each of its pages, through the painter its view paints pages with.
+std::vector<DrawnText::Page> PreviewPages(GridPrintPreview& preview) {
+    const PrintPageView::Pages& shown = preview.View().Shown();
+    std::vector<DrawnText::Page> pages;
+    for (int n = 1; n <= shown.Count; ++n) {
+        DrawnText::Recorder page(shown.Paper, shown.Dpi);
+        {
+            QPainter painter(&page);
+            painter.translate(shown.Origin);
+            shown.Paint(painter, n);
+        }
+        pages.push_back(page.Drawn());
+    }
+    return pages;
+}
+
+// Page 1 rows 1 to N, page 2 from N + 1 ...: none skipped, none repeated, none running into the
+// footer, in portrait and in landscape (fewer rows a page).
+TEST_F(GridPrintPreviewTest, EachPageShowsTheRowsAfterThoseOfThePageBefore) {
+    QPrinter probe;
+    const int rows = printer.Pages({}).LayOut(probe).RowsPerPage * 5 / 2;
+    GridPrintPreview& p = Open(rows);
+    ASSERT_EQ(p.PageCount(), 3);
+    PrintedRows::ExpectRowsInOrder(PreviewPages(p), rows);
+    Action("actionLandscape")->trigger();
+    ASSERT_GE(p.PageCount(), 4);
+    PrintedRows::ExpectRowsInOrder(PreviewPages(p), rows);
+}
+
+// Facing pages with an odd and an even number of pages: at the last pair the page number shows
+// its left page, Next and Last are off and Previous goes to the pair before; zooming out until
+// several pairs are in sight, or in, keeps the pair in sight and its number.
+class FacingPages : public GridPrintPreviewTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FacingPages, TheLastPairItsNumberAndItsCommands) {
+    const int pages = GetParam();
+    {
+        QPrinter probe;
+        const int perPage = printer.Pages({}).LayOut(probe).RowsPerPage;
+        GridPrintPreview& p = Open(perPage * (pages - 1) + 1);
+        ASSERT_EQ(p.PageCount(), pages);
+    }
+    const int lastPair = pages % 2 ? pages : pages - 1;
+    GridPrintPreview& p = *preview;
+    p.resize(900, 700);
+    Action("actionFacingPages")->trigger();
+    const auto expectAtLastPair = [&](const char* after) {
+        EXPECT_EQ(PageNumber(), QString::number(lastPair)) << after;
+        EXPECT_EQ(p.View().CurrentPage(), lastPair) << after;
+        EXPECT_TRUE(p.View().PageRect(lastPair).intersects(p.View().viewport()->rect())) << after;
+        EXPECT_FALSE(Action("actionNextPage")->isEnabled()) << after;
+        EXPECT_FALSE(Action("actionLastPage")->isEnabled()) << after;
+        EXPECT_TRUE(Action("actionPreviousPage")->isEnabled()) << after;
+        EXPECT_TRUE(Action("actionFirstPage")->isEnabled()) << after;
+    };
+    Action("actionLastPage")->trigger();
+    expectAtLastPair("Last");
+    for (int i = 0; i < 6; ++i)
+        Action("actionZoomOut")->trigger();
+    ASSERT_GT(p.View().viewport()->height(), 3 * p.View().PageRect(1).height()) << "several pairs in sight";
+    expectAtLastPair("zoomed out");
+    Action("actionPreviousPage")->trigger();
+    EXPECT_EQ(PageNumber(), QString::number(lastPair - 2));
+    EXPECT_TRUE(Action("actionNextPage")->isEnabled());
+    Action("actionNextPage")->trigger();
+    expectAtLastPair("Next");
+    for (int i = 0; i < 12; ++i)
+        Action("actionZoomIn")->trigger();
+    ASSERT_GT(p.View().PageRect(1).height(), p.View().viewport()->height()) << "a page taller than the view";
+    expectAtLastPair("zoomed in");
+    Action("actionFirstPage")->trigger();
+    EXPECT_EQ(PageNumber(), "1");
+    EXPECT_FALSE(Action("actionPreviousPage")->isEnabled());
+    Action("actionNextPage")->trigger();
+    EXPECT_EQ(PageNumber(), "3") << "a pair at a time";
+    EXPECT_TRUE(p.View().PageRect(3).intersects(p.View().viewport()->rect()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, FacingPages, ::testing::Values(7, 8),
+                         [](const auto& info) { return info.param % 2 ? "Odd" : "Even"; });
+
+// Zooming, and one page or two a row, keep the page in sight in the middle of the print too.
+TEST_F(GridPrintPreviewTest, ZoomingKeepsThePageInSight) {
+    GridPrintPreview& p = Open(1000);
+    ASSERT_GT(p.PageCount(), 12);
+    p.resize(900, 700);
+    p.View().SetCurrentPage(9);
+    const auto expectPage = [&](int page, const char* after) {
+        EXPECT_EQ(PageNumber(), QString::number(page)) << after;
+        EXPECT_TRUE(p.View().PageRect(page).intersects(p.View().viewport()->rect())) << after;
+    };
+    for (int i = 0; i < 8; ++i)
+        Action("actionZoomIn")->trigger();
+    expectPage(9, "zoomed in");
+    for (int i = 0; i < 14; ++i)
+        Action("actionZoomOut")->trigger();
+    expectPage(9, "zoomed out");
+    Action("actionFacingPages")->trigger();
+    expectPage(9, "facing");
+    Action("actionFitWidth")->trigger();
+    expectPage(9, "fit width");
+    Action("actionSinglePage")->trigger();
+    expectPage(9, "single");
+    Action("actionFitPage")->trigger();
+    expectPage(9, "fit page");
 }
 
 } // namespace

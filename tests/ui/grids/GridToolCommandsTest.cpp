@@ -128,11 +128,14 @@ TEST_P(SaveExtension, ExtensionChoosesTheFormAndTheFileName) {
     EXPECT_EQ(messages[0].text, "Table has been saved successfully!");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SaveExtension,
-                         ::testing::Values(ExtCase{"log", "log.xls", false}, ExtCase{"log.TXT", "log.TXT", false},
-                                           ExtCase{"log.XML", "log.XML", true},
-                                           ExtCase{"log.csv", "log.csv.xls", false},
-                                           ExtCase{"log.xls", "log.xls", false}, ExtCase{"log.", "log..xls", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveExtension,
+    ::testing::Values(ExtCase{"log", "log.xls", false}, ExtCase{"log.TXT", "log.TXT", false},
+                      ExtCase{"log.XML", "log.XML", true}, ExtCase{"log.csv", "log.csv.xls", false},
+                      ExtCase{"log.xls", "log.xls", false}, ExtCase{"log.", "log..xls", false},
+                      ExtCase{"log.2024.xml", "log.2024.xml", true},
+                      ExtCase{"log.2024.txt", "log.2024.txt", false},
+                      ExtCase{"log.2024", "log.2024.xls", false}));
 
 TEST_F(GridToolTest, TextSaveThatCannotWriteSaysSoAndTheStreamStartsAgain) {
     AddRow(*dm->cds560, 1, "1");
@@ -401,7 +404,7 @@ TEST_F(GridToolTest, SaveThenImportGivesTheSameRowsInModelA) {
     dm->cds560->EmptyDataSet();
     cmds->spBtnImportClick();
     ASSERT_EQ(dm->cds560->RecordCount(), 2);
-    EXPECT_EQ(dm->cds560->TextAt(1, 4), "OL");
+    EXPECT_EQ(dm->cds560->Values().TextAt(1, 4), "OL");
     ASSERT_EQ(cht2->Series().Count(), 1);
     EXPECT_EQ(cht2->Series().Point(0).Label, "07:51:03\r\n2015-01-27")
         << "models A and B: no decimals prefix, the date with four digits and hyphens";
@@ -426,11 +429,18 @@ TEST_F(GridToolTest, PrintViewShowsAPreviewThatIsNotModalAndRestartsTheStream) {
     EXPECT_TRUE(preview->isVisible());
     EXPECT_FALSE(preview->isModal());
     EXPECT_EQ(preview->Pages().Titles.at(2), "Freq");
-    preview->close();
+    // With the preview of the pulse grid open, the main grid's is a preview of its own.
+    grids->setCurrentIndex(0);
+    cmds->spBtnPrintClick();
+    EXPECT_EQ(printer.DBGridEh, &grid1);
+    EXPECT_EQ(window->findChildren<GridPrintPreview*>().size(), 2u);
+    for (GridPrintPreview* open : window->findChildren<GridPrintPreview*>())
+        open->close();
 }
 
 // A second click on "Print View" while the first opens its preview, by the mouse or by keys, does
-// nothing: one preview, the stream paused and started once.
+// nothing: one preview, the stream paused and started once. Once it is open, a click brings it to
+// the front.
 class PrintViewTwice : public GridToolTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(PrintViewTwice, SecondClickWhileThePreviewOpensDoesNothing) {
@@ -463,11 +473,24 @@ TEST_P(PrintViewTwice, SecondClickWhileThePreviewOpensDoesNothing) {
         }
     }
     QApplication::processEvents();
-    EXPECT_EQ(window->findChildren<GridPrintPreview*>().size(), 1u);
+    const auto previews = window->findChildren<GridPrintPreview*>();
+    ASSERT_EQ(previews.size(), 1u);
     EXPECT_EQ(stream, (std::vector<std::string>{"pause", "start"}));
-    // Afterwards a click opens another preview.
+    // Afterwards, with the main window in front, a click brings the open preview to the front
+    // instead of opening a second one; closed, the next click opens a new one.
+    window->activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return window->isActiveWindow(); }));
     button->click();
-    EXPECT_EQ(window->findChildren<GridPrintPreview*>().size(), 2u);
+    EXPECT_EQ(window->findChildren<GridPrintPreview*>(), previews);
+    EXPECT_TRUE(WaitUntil([&] { return previews.front()->isActiveWindow(); }));
+    EXPECT_EQ(stream, (std::vector<std::string>{"pause", "start"})) << "the stream left alone";
+    previews.front()->close();
+    WaitUntil([] { return false; }, 20);
+    button->click();
+    const auto reopened = window->findChildren<GridPrintPreview*>();
+    ASSERT_EQ(reopened.size(), 1u);
+    EXPECT_TRUE(reopened.front()->isVisible());
+    EXPECT_EQ(stream, (std::vector<std::string>{"pause", "start", "pause", "start"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(ByMouseOrKeys, PrintViewTwice, ::testing::Values(true, false),

@@ -331,6 +331,29 @@ TEST(PulsePanelLocale, ValuesAreDrawnAsInC) {
     }
 }
 
+// A value text holding the Arabic decimal separator U+066B, also one formatted in such a locale
+// before the user's locale changed, is drawn with the face's decimal point: the picture of the
+// same value written with '.', not the digits run together.
+TEST(SegmentLabels, TheArabicDecimalSeparatorIsDrawnAsTheFacesPoint) {
+    const auto draw = [](const char16_t* text) {
+        TSegmentLabel label(QString::fromUtf16(text));
+        label.setFont(LcdFont::Make(53));
+        label.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label.setFixedSize(244, 50);
+        return label.grab().toImage();
+    };
+    for (const UserLocale& l : {kC, Locales()[0], Locales()[1]}) {
+        ScopedUserLocale user(l.CName, l.Locale);
+        ASSERT_TRUE(user.Ok()) << l.CName;
+        const QImage withPoint = draw(u"-7.025");
+        const QImage arabic = draw(u"-7\u066B025");
+        EXPECT_EQ(DifferentPixels(arabic, withPoint), 0) << l.Name;
+        EXPECT_GT(DifferentPixels(arabic, draw(u"-7025")), 0) << l.Name << ": the point is drawn";
+        if (QLatin1String(l.Name) == QLatin1String("C"))
+            SaveShot(arabic, QStringLiteral("qv560_lcd_arabic_separator_in_C"));
+    }
+}
+
 // The continuity-beeper sign is drawn, not taken from a face: whatever text its label holds, in
 // whatever locale, it draws the same picture.
 TEST(SegmentLabels, BeeperSignIsDrawnWithoutAFace) {

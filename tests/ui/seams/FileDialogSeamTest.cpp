@@ -1,5 +1,7 @@
 #include "ui/seams/FileDialogSeam.h"
+#include "meter/records/TableFileNames.h"
 #include "tests/common/TypedFileDialog.h"
+#include "ui/seams/MessageSeam.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,6 +85,78 @@ TEST(FileDialogSeam, NameFiltersShowEachPatternOnce) {
               (QStringList{"Text (*.txt *.log)", "All (*.*)"}));
     EXPECT_EQ(FileDialogSeam::NameFilters("Odd(*.txt)|*.xls"), QStringList{"Odd(*.txt) (*.xls)"})
         << "a caption naming other patterns still shows the filter's own";
+}
+
+// Once a name is chosen the save dialog asks about the file that will be written; "No" opens the
+// dialog again, offering the name chosen under the filter chosen, and another name can be given;
+// "Yes" takes it; cancelling the dialog opened again cancels. Nothing is asked for a new file.
+class FileDialogQuestion : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"c1.xls", "c2.xls"}) {
+            QFile f(dir.filePath(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        MessageSeam::SetHandler([this](MessageSeam::Kind, const QString&, const QString& text,
+                                       QMessageBox::StandardButtons buttons) {
+            EXPECT_TRUE(buttons.testFlag(QMessageBox::Yes) && buttons.testFlag(QMessageBox::No));
+            questions << text;
+            if (answers.isEmpty())
+                return QMessageBox::Yes;
+            const auto next = answers.takeFirst();
+            next();
+            return QMessageBox::No;
+        });
+    }
+    void TearDown() override { MessageSeam::SetHandler(nullptr); }
+    bool Save() {
+        return FileDialogSeam::Execute(FileDialogSeam::Mode::Save, state, nullptr, [](const QString& chosen) {
+            return TableFileNames::ForChosen(chosen).FileName;
+        });
+    }
+    static QString Question(const char* name) {
+        return QString::fromLatin1(name) + QStringLiteral(" already exists.\nDo you want to replace it?");
+    }
+
+    QTemporaryDir dir;
+    FileDialogState state{"dlgSave1", "txt", QString::fromUtf8(kTableFilter), dir.filePath("preset"), 1};
+    QStringList questions;
+    QList<std::function<void()>> answers; // what "No" does before the dialog opens again
+};
+
+TEST_F(FileDialogQuestion, NoOpensTheDialogAgainFromTheNameAndFilterChosen) {
+    QString offered;
+    TypedFileDialog::AnswerNext(2, "c1");
+    answers << [&] { TypedFileDialog::AnswerNext(0, "c2", nullptr, &offered); };
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(questions, (QStringList{Question("c1.xls"), Question("c2.xls")}));
+    EXPECT_EQ(offered, "c1.xls") << "the dialog opened again with the name chosen";
+    EXPECT_EQ(state.FileName, dir.filePath("c2.xls")) << "under the filter chosen";
+    EXPECT_EQ(state.FilterIndex, 2);
+}
+
+TEST_F(FileDialogQuestion, NoThenANewNameAsksNothingMore) {
+    TypedFileDialog::AnswerNext(2, "c1");
+    answers << [] { TypedFileDialog::AnswerNext(1, "c9"); };
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(questions, QStringList{Question("c1.xls")});
+    EXPECT_EQ(state.FileName, dir.filePath("c9.txt"));
+    EXPECT_EQ(state.FilterIndex, 1);
+}
+
+TEST_F(FileDialogQuestion, NoThenCancelCancels) {
+    TypedFileDialog::AnswerNext(2, "c1");
+    answers << [] { TypedFileDialog::CancelNext(); };
+    EXPECT_FALSE(Save());
+    EXPECT_EQ(questions, QStringList{Question("c1.xls")});
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no dialog left open";
+}
+
+TEST_F(FileDialogQuestion, AnOpenDialogAsksNothing) {
+    TypedFileDialog::AnswerNext(2, "c1");
+    ASSERT_TRUE(FileDialogSeam::Execute(FileDialogSeam::Mode::Open, state));
+    EXPECT_EQ(state.FileName, dir.filePath("c1.xls"));
+    EXPECT_TRUE(questions.isEmpty());
 }
 
 } // namespace

@@ -40,7 +40,7 @@ TEST_F(LiveReadingEndToEnd, ConnectShowsTheMetersReadingsAndRecordsThem) {
     EXPECT_EQ(window->Core().LcdPanel().HighlightTag, 30) << "the V--- group";
     EXPECT_TRUE(Button("DP3_btnVDC")->isEnabled());
     EXPECT_FALSE(Button("DP5_btnOHM")->isEnabled());
-    EXPECT_EQ(window->DMFrm().cds560->TextAt(0, 4), Text(LcdControl::lblMainValue));
+    EXPECT_EQ(window->DMFrm().cds560->Values().TextAt(0, 4), Text(LcdControl::lblMainValue));
     EXPECT_EQ(window->Core().cht2().Series().Count(), Rows());
     EXPECT_EQ(window->LcdPanel().findChild<QLabel*>("lblMainValue")->text(), Text(LcdControl::lblMainValue))
         << "the widget mirrors the state";

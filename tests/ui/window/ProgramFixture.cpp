@@ -197,7 +197,7 @@ int ProgramFixture::Rows() {
 }
 
 QString ProgramFixture::Cell(int row, const char* column) {
-    return Table().DisplayText(row, Table().FieldIndex(QString::fromLatin1(column)));
+    return Table().Values().DisplayText(row, Table().FieldIndex(QString::fromLatin1(column)));
 }
 
 bool ProgramFixture::Shot(QWidget* widget, const QString& what) {

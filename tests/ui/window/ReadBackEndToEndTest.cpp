@@ -122,9 +122,9 @@ TEST_P(ReadBackEndToEnd, ReadAllBringsEveryRecordIntoTheGridAndTheChart) {
         ASSERT_EQ(Rows(), 2) << "the record whose date is no date is left out";
         EXPECT_EQ(Cell(0, "mainValue"), "1.234");
         EXPECT_EQ(Cell(1, "mainValue"), "OL");
-        EXPECT_EQ(Table().DateTimeAt(0, Table().FieldIndex("DateTime")),
+        EXPECT_EQ(Table().Values().DateTimeAt(0, Table().FieldIndex("DateTime")),
                   (DateAndTime{QDate(2015, 1, 27), QTime(7, 51, 30)}));
-        EXPECT_EQ(Table().DateTimeAt(1, Table().FieldIndex("DateTime")),
+        EXPECT_EQ(Table().Values().DateTimeAt(1, Table().FieldIndex("DateTime")),
                   (DateAndTime{QDate(2015, 1, 27), QTime(7, 52, 0)}));
         for (int row = 0; row < 2; ++row)
             EXPECT_EQ(Cell(row, "remark"), "Recall");
@@ -137,7 +137,7 @@ TEST_P(ReadBackEndToEnd, ReadAllBringsEveryRecordIntoTheGridAndTheChart) {
         EXPECT_EQ(Cell(2, "mainValue"), "OL");
         for (int row = 0; row < 3; ++row) {
             EXPECT_EQ(Cell(row, "remark"), "*");
-            const DateAndTime stamp = Table().DateTimeAt(row, Table().FieldIndex("DateTime"));
+            const DateAndTime stamp = Table().Values().DateTimeAt(row, Table().FieldIndex("DateTime"));
             const QDateTime when(stamp.Date, stamp.Time);
             EXPECT_GE(when, before) << "the PC's time";
             EXPECT_LE(when, QDateTime::currentDateTime());
@@ -286,7 +286,7 @@ TEST_P(ReadBackInASummerTimeZone, ReadAllKeepsTheRecordsOfTheChangeDays) {
     ASSERT_EQ(chart.Series().Count(), 6);
     for (int row = 0; row < 6; ++row) {
         const DateAndTime& s = stamps[row];
-        EXPECT_EQ(Table().DateTimeAt(row, Table().FieldIndex("DateTime")), s) << "row " << row;
+        EXPECT_EQ(Table().Values().DateTimeAt(row, Table().FieldIndex("DateTime")), s) << "row " << row;
         EXPECT_EQ(Cell(row, "DateTime"), s.Date.toString(u"d MMM yyyy") + u' ' + s.Time.toString(u"HH:mm:ss"))
             << "row " << row;
         EXPECT_EQ(Cell(row, "mainValue"), QString::number(row + 1) + ".000");

@@ -29,6 +29,8 @@ protected:
             if (!buttons.testFlag(QMessageBox::Yes))
                 return QMessageBox::Ok;
             questions << text;
+            if (!replace) // the dialog opens again: cancelled
+                TypedFileDialog::CancelNext();
             return replace ? QMessageBox::Yes : QMessageBox::No;
         });
     }

@@ -3,6 +3,7 @@
 // bridge took and the meter's next readings: the relative value in every model, frequency and
 // duty in QV560C. The locale's separator and '.' both make the number the user typed; what the
 // program writes into an edit itself reads back as the same number.
+#include "meter/commands/MeterCommands.h"
 #include "meter/live/LcdPanelState.h"
 #include "models/RibbonLayout.h"
 #include "models/TMeasureCode.h"
@@ -154,17 +155,48 @@ TEST_P(TypedRelativeValue, TheLocalesSeparatorAndThePointMakeTheNumberTheMeterSu
     set->click();
     ExpectWrittenByteWise(Frame("AB CD 08 00 04 01", {-0.25f}), "-0.25 with '.'");
 
-    // Texts that are no number still send nothing and show nothing: two separators, one of each.
-    const QStringList noNumbers{Local("2.5.1"), QStringLiteral("2.5") + Separator() + u'1',
+    // Texts that are no number send nothing and say what is wrong: two separators of the locale,
+    // one of each, a lone separator or minus sign.
+    const QStringList noNumbers{Local("2.5.5"), QStringLiteral("2.5") + Separator() + u'1',
                                 QString(Separator()), QStringLiteral("-")};
     for (const QString& text : noNumbers) {
         edit->clear();
         Type(edit, text);
         EXPECT_EQ(edit->text(), text);
+        messages.clear();
         set->click();
         ExpectWrittenByteWise({}, text.toStdString());
+        EXPECT_EQ(messages, QStringList{MeterCommands::NoRelativeNumberMessage(text)}) << text.toStdString();
     }
+    EXPECT_EQ(MeterCommands::NoRelativeNumberMessage(Local("2.5.5")),
+              QStringLiteral("\"%1\" is not a number, please enter digits with at most one decimal separator "
+                             "(%2), such as %3!")
+                  .arg(Local("2.5.5"),
+                       Separator() == u'.' ? QStringLiteral("\".\"")
+                                           : QStringLiteral("\".\" or \"") + Separator() + u'"',
+                       Local("-2.5")));
+
+    // 25 digits are more than the meter's single holds: nothing is sent, the user is told.
+    edit->clear();
+    Type(edit, QStringLiteral("1234567890123456789012345"));
+    messages.clear();
+    set->click();
+    ExpectWrittenByteWise({}, "25 digits");
+    EXPECT_EQ(messages,
+              QStringList{"The relative value is too large for the meter, please enter a number from "
+                          "-16777216 to 16777216!"});
+    // The largest it holds whole reaches the meter as typed; -99 is never sent, without a word.
+    edit->clear();
+    Type(edit, QStringLiteral("-16777216"));
+    messages.clear();
+    set->click();
+    ExpectWrittenByteWise(Hex("AB CD 08 00 04 01 00 00 80 CB 58 01"), "-16777216");
+    edit->clear();
+    Type(edit, QStringLiteral("-99"));
+    set->click();
+    ExpectWrittenByteWise({}, "-99");
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    Shot(window, QStringLiteral("typed_relative_refused_") + QLatin1String(std::get<1>(GetParam()).name));
 
     // Backspace takes the last key back: "2,5" then Backspace, "7" is 2.7.
     edit->clear();

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "ui/printing/PrintTarget.h"
+
+#include <QPageLayout>
+#include <QString>
+#include <memory>
+
+class FileReplacer;
+class QIODevice;
+class QPdfWriter;
+
+// A print to a PDF file through the program's file writer: the pages stream into a new file
+// beside the old one as they are painted (only the page being painted is held in memory), and
+// the new file is moved in its place, the folder synced, only once the print is complete. A print
+// that fails (a full disk, say) or is dropped leaves the old file as it was.
+class PdfFile : public PrintTarget {
+public:
+    // The pages take the paper, margins and resolution `like` has now (the printer a preview lays
+    // its pages out on), so that they are the pages the preview shows.
+    PdfFile(const QString& fileName, const QPrinter& like);
+    // A file begun and not finished is removed.
+    ~PdfFile() override;
+    PdfFile(const PdfFile&) = delete;
+    PdfFile& operator=(const PdfFile&) = delete;
+
+    // The file a print to PDF writes for the name chosen in its save dialog: ".pdf" appended unless
+    // the name already ends in it, in any letter case. The dialog itself adds it only to a name
+    // without a dot, so "log.2024" would otherwise become a file no PDF reader offers to open.
+    static QString FileNameFor(const QString& chosen);
+
+    bool Begin() override;
+    QPagedPaintDevice& Device() override;
+    bool Ok() const override;
+    bool Finish() override;
+    void Abort() override {}
+    QString ErrorString() const override;
+
+private:
+    bool Fail(const QString& cause);
+
+    QString FFileName;
+    QPageLayout FLayout;
+    int FResolution;
+    std::unique_ptr<FileReplacer> FFile;
+    std::unique_ptr<QIODevice> FStream;  // into FFile
+    std::unique_ptr<QPdfWriter> FWriter; // onto FStream; ends before it
+    QString FCause;
+};
