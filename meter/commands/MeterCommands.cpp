@@ -124,8 +124,6 @@ void MeterCommands::btnRange_ManulModelClick() {
     // never gets a range number that was not chosen.
     if (!choice.Ok || choice.Item < 0 || choice.Item >= items.size() || choice.Item > 7)
         return;
-    if (!GateOpen()) // a memory command began while the dialog was open
-        return;
     Send(F.Frames->CompleteManualRangeFrame(choice.Item + 1), FrameId::ManualRange);
 }
 

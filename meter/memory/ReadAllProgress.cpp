@@ -43,6 +43,7 @@ void ReadAllProgress::TickResending() {
         ++RecallIndex;
         if (RecallIndex > FMaximum) {
             tmr1.stop();
+            FState = Outcome::AllRead;
             emit CloseWithOk();
             return;
         }
@@ -58,6 +59,7 @@ void ReadAllProgress::TickResending() {
     }
     if (FWaitCnt2 == GiveUpRepetitions) {
         tmr1.stop();
+        FState = Outcome::GaveUp;
         if (F.ShowWarning)
             F.ShowWarning(QStringLiteral("Failed to read data."));
         FWaitCnt2 = 0;
@@ -73,6 +75,7 @@ void ReadAllProgress::TickWaiting() {
     const double next = std::round(FPosition) + 1;
     if (next > FMaximum) {
         tmr1.stop();
+        FState = Outcome::AllRead;
         return;
     }
     FPosition = next;

@@ -256,10 +256,15 @@ void StoredRecordCommands::btnReadAllDataClick() {
         if (BrokenOff())
             return;
         completed = Seams.ShowProgress && Seams.ShowProgress(progress);
-        if (BrokenOff())
+        if (FWait.Broken()) {
+            // Closed by the link closing: a failure unless every record had come (the dialog
+            // waited for OK) or the user was told already (given up).
             completed = false;
-        else if (completed && FVariant.ProgressClosesWithOk && Seams.ShowInformation)
+            if (progress.State() == ReadAllProgress::Outcome::Reading)
+                Warn(FailedToRead);
+        } else if (completed && FVariant.ProgressClosesWithOk && Seams.ShowInformation) {
             Seams.ShowInformation(QStringLiteral("Recall data has been completed."));
+        }
     }
     if (FVariant.ReadAllShowsGrid && Seams.ShowMainGridPage)
         Seams.ShowMainGridPage();

@@ -166,7 +166,7 @@ void TGridToolCommands::spBtnImportClick() {
 
 void TGridToolCommands::spBtnPrintClick() {
     // A second click while the preview is being opened (its events processed below) does nothing.
-    if (!PrintDBGridEh1 || FOpeningPreview || !MayTouchStream())
+    if (!PrintDBGridEh1 || FOpeningPreview)
         return;
     TDBGridEh* grid = MainPageShown() ? DBGridEh1 : DBGridEh2;
     // The preview of this grid is open already: it comes to the front instead of a second one.
@@ -178,6 +178,8 @@ void TGridToolCommands::spBtnPrintClick() {
         open->activateWindow();
         return;
     }
+    if (!MayTouchStream()) // a new preview pauses the stream and starts it again
+        return;
     FOpeningPreview = true;
     const auto opened = qScopeGuard([this] { FOpeningPreview = false; });
     PrintDBGridEh1->DBGridEh = grid;

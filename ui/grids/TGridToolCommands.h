@@ -30,8 +30,8 @@ public:
     std::function<void()> btnCurentDataClick; // "Pause Receive Data"
     std::function<void()> btnContinDataClick; // "Start Receive Data"
     // Whether a command may start or stop the stream now: false while a memory command runs, and
-    // "Save", "Import" and "Print View", which pause the stream and start it again, do nothing.
-    // Unbound: they may.
+    // "Save", "Import" and "Print View", which pause the stream and start it again, do nothing
+    // (a preview open already still comes to the front). Unbound: they may.
     std::function<bool()> StreamFree;
     std::function<int()> MeasureCode;
     // While an import runs no frame may be cut from the receive buffer: the window binds this to

@@ -435,6 +435,36 @@ TEST_P(LinkClosedInReadAllsDialog, ClosesTheDialogAtOnce) {
 INSTANTIATE_TEST_SUITE_P(Models, LinkClosedInReadAllsDialog, ::testing::ValuesIn(kModels),
                          [](const auto& info) { return std::string(ModelName(info.param)); });
 
+// Once Read-ALL has read every record (QV560A and QV560B wait for OK then), the link closing only
+// closes the dialog: nothing failed. Once QV560C has given up and said so, it is not said twice.
+TEST(LinkClosedInReadAllsDialog, AfterReadAllHasEndedTellsNothingMore) {
+    for (MeterModel model : kModels) {
+        GatedCore g(model);
+        const bool c = model == MeterModel::C;
+        bool aborted = false;
+        g.cmd.Seams.ShowProgress = [&](ReadAllProgress& progress) {
+            QObject::connect(&progress, &ReadAllProgress::Aborted, [&] { aborted = true; });
+            if (c) { // the last silent tick before QV560C gives up
+                progress.FWaitCnt = ReadAllProgress::ResendTicks - 1;
+                progress.FWaitCnt2 = ReadAllProgress::GiveUpRepetitions - 1;
+            }
+            const bool ended = ServeUntil([&] {
+                if (!c && !g.m.core.ReadAllState)
+                    g.m.AnswerRecord();
+                return progress.State() != ReadAllProgress::Outcome::Reading;
+            });
+            EXPECT_TRUE(ended) << ModelName(model);
+            g.m.core.LinkClosed();
+            return false;
+        };
+        g.cmd.btnReadAllDataClick();
+        EXPECT_TRUE(aborted) << ModelName(model) << ": the dialog closes";
+        EXPECT_EQ(g.m.messages, c ? QStringList{"warning: Failed to read data."} : QStringList{})
+            << ModelName(model);
+        EXPECT_FALSE(g.cmd.MemoryCommandRunning());
+    }
+}
+
 // Without a running command, the link closing tells nothing; and the next command runs.
 TEST(LinkClosedWithoutACommand, SaysNothing) {
     GatedCore g(MeterModel::C);
