@@ -120,7 +120,9 @@ class OtherCommandsWhileAMemoryCommandRuns
     : public ::testing::TestWithParam<std::tuple<MeterModel, Phase, OtherCommand>> {};
 
 TEST_P(OtherCommandsWhileAMemoryCommandRuns, DoNothingAndRunAgainOnceItHasEnded) {
-    const auto& [model, phase, other] = GetParam();
+    const MeterModel model = std::get<0>(GetParam());
+    const Phase phase = std::get<1>(GetParam());
+    const OtherCommand& other = std::get<2>(GetParam()); // lambdas below take it
     GatedCore g(model);
     TMainCore& core = g.m.core;
     other.prepare(core);

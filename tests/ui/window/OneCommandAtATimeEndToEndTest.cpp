@@ -148,7 +148,8 @@ class OtherCommandsDuringReadAll : public OneCommandAtATime,
 // "Start Receive Data" or "Save" in the middle of Read-ALL used to turn the stream on among the
 // recalled records, and "Save Current Data" or "Start Auto Save" to write between two requests.
 TEST_P(OtherCommandsDuringReadAll, ReachNeitherTheMeterNorTheTable) {
-    const auto [m, moment] = GetParam();
+    const MeterModel m = std::get<0>(GetParam());
+    const Moment moment = std::get<1>(GetParam()); // lambdas below take it
     Open(m);
     answer = QDir(dir.path()).filePath("during.txt"); // what "Save" and "Import" would be given
     QStringList missing;
