@@ -46,10 +46,7 @@ StoredRecordCommands::StoredRecordCommands(const ReadBackVariant& variant, const
     : QObject(parent), FVariant(variant), F(parts), FSender(*parts.Link) {
     FAnswerTimeout.setSingleShot(true);
     FAnswerTimeout.setInterval(AnswerTimeoutMs);
-    connect(&FAnswerTimeout, &QTimer::timeout, this, [this] {
-        if (!FInHandler)
-            End();
-    });
+    connect(&FAnswerTimeout, &QTimer::timeout, this, &StoredRecordCommands::End);
     connect(F.Replies, &MemoryReplies::CountReplied, this, [this] { Answered(Answer::Count); });
 }
 
@@ -106,7 +103,7 @@ void StoredRecordCommands::LinkClosed() {
             FSetProgressFrm->Abort();
         return;
     }
-    const QString failure = FAwaited != Answer::None ? FFailure : QString();
+    const QString failure = FFailure; // it was waiting for its answer
     End();
     // Told once the closing has been carried out (the display blanked), not in the middle of it.
     if (!failure.isEmpty())
