@@ -34,11 +34,12 @@ struct TReadingState;
 // queued behind a blocking sleep, is taken in before it. Without an answer the command ends
 // AnswerTimeoutMs after its handler returned (not connected, a silent meter), silently, as a
 // single read or a delete never reported anything. Read-ALL ends when its dialog has closed and
-// its handler has returned.
+// its handler has returned; the tab change's count query once written.
 //
 // When the link closes (DisConn, the cable pulled) a running command ends at once as a failure:
-// its wait ends, Read-ALL's dialog closes, and the user is told ("Failed to read data." for the
-// reads, FailedToQueryCount, NoDeleteConfirmation).
+// its wait ends, Read-ALL's dialog closes, and the user is told (FailedToRead for the reads,
+// FailedToQueryCount, NoDeleteConfirmation), but not when Read-ALL had read every record already
+// or had given up and said so.
 class StoredRecordCommands : public QObject {
     Q_OBJECT
 public:
