@@ -4,6 +4,8 @@
 #include "meter/commands/PackedDateTime.h"
 #include "models/RibbonLayout.h"
 
+#include <QScopeGuard>
+
 TMainCore::TMainCore(const ModelProfile& profile, TDMFrm* DMFrm, QObject* parent)
     : QObject(parent), FProfile(profile), FPanels(this), FReceiver(profile.Receive, &FPanels, this),
       FLcdPanel(profile.Panel, this), FDisplay(profile, FLcdPanel, Fcht2), FRanges(profile.Ranges),
@@ -15,17 +17,16 @@ TMainCore::TMainCore(const ModelProfile& profile, TDMFrm* DMFrm, QObject* parent
                              nullptr, nullptr, &FRecorder}),
       FCommands({&FReading, &FReceiver, &FRanges, &FLcdPanel, &FFrames, &profile.Frames,
                  static_cast<LinkWriter*>(this), [this] { return LinkConnected && LinkConnected(); },
-                 [this] { return PubShareInfo.get(); }}),
-      FRecallDecoder(profile,
-                     {&FReceiver, &FReading, &FDisplay, &FLcdPanel, &FRanges, &Fcht2, nullptr, &FLiveDecoder,
-                      &ReadAllState}),
+                 [this] { return PubShareInfo.get(); }, &FGate}),
+      FRecallDecoder(profile, {&FReceiver, &FReading, &FDisplay, &FLcdPanel, &FRanges, &Fcht2, nullptr,
+                               &FLiveDecoder, &ReadAllState}),
       FReplies(this), FReplyDecoder(FReceiver, FReplies),
       FStoredRecords(ReadBackVariantFor(profile.Model),
-                     {&FFrames, &profile.Frames, static_cast<LinkWriter*>(this), &FReading, &FReplies, &FPanels,
-                      &ReadAllState, [this] { return FIsPause; }}) {
+                     {&FFrames, &profile.Frames, static_cast<LinkWriter*>(this), &FReading, &FReplies,
+                      &FPanels, &ReadAllState, [this] { return FIsPause; }, &FGate}) {
     FReceiver.SetDecoders(this);
     FRecallDecoder.Now = [this] { return Now(); };
-    FStoredRecords.Seams.PauseReceive = [this] { btnCurentDataClick(); };
+    FStoredRecords.Seams.PauseReceive = [this] { PauseStream(); };
     BindDataModule(DMFrm);
 }
 
@@ -54,30 +55,47 @@ void TMainCore::AnalyseLiveFrame() {
     }
 }
 
+void TMainCore::AnalyseRecallFrame() {
+    // The record is the answer to a read also when its decoding failed.
+    const auto answered = qScopeGuard([this] { FStoredRecords.RecordAnswered(); });
+    FRecallDecoder.AnalyseRecallFrame();
+}
+
 bool TMainCore::Transmit(const uint8_t* Data, uint32_t BytesToWrite, uint32_t* BytesWrite) {
     if (BytesWrite)
         *BytesWrite = 0;
     return LinkTransmit && LinkTransmit(Data, BytesToWrite, BytesWrite);
 }
 
-void TMainCore::Send(std::span<const uint8_t> frame, FrameId id) { FSender.Send(frame, FProfile.Frames.WayOf(id)); }
+void TMainCore::Send(std::span<const uint8_t> frame, FrameId id) {
+    FSender.Send(frame, FProfile.Frames.WayOf(id));
+}
 
 void TMainCore::btnContinDataClick() {
+    if (!FGate.IsOpen())
+        return;
     FIsPause = false;
     Send(FFrames.StreamOnFrame, FrameId::StreamOn);
 }
 
 void TMainCore::btnCurentDataClick() {
+    if (FGate.IsOpen())
+        PauseStream();
+}
+
+void TMainCore::PauseStream() {
     FIsPause = true;
     Send(FFrames.StreamOffFrame, FrameId::StreamOff);
 }
 
 void TMainCore::SyncDateTime() {
+    if (!FGate.IsOpen())
+        return;
     Send(FFrames.CompleteSetClockFrame(PackedDateTime::Pack(Now())), FrameId::SetClock);
 }
 
 void TMainCore::SelectFunction(int measureCode) {
-    if (!LinkConnected || !LinkConnected())
+    if (!FGate.IsOpen() || !LinkConnected || !LinkConnected())
         return;
     Send(FFrames.FunctionFrames(measureCode), FrameId::Function);
 }

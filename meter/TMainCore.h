@@ -1,7 +1,9 @@
 #pragma once
 
 #include "meter/charts/RecordChart.h"
+#include "meter/clock/DateAndTime.h"
 #include "meter/commands/CommandFrames.h"
+#include "meter/commands/CommandGate.h"
 #include "meter/commands/CommandSender.h"
 #include "meter/commands/LinkWriter.h"
 #include "meter/commands/MeterCommands.h"
@@ -18,7 +20,6 @@
 #include "meter/memory/RecallDecoder.h"
 #include "meter/memory/ReplyDecoder.h"
 #include "meter/memory/StoredRecordCommands.h"
-#include "meter/clock/DateAndTime.h"
 #include "meter/records/TDMFrm.h"
 #include "meter/settings/TPubShareInfo.h"
 #include "models/ModelProfile.h"
@@ -65,16 +66,25 @@ public:
     std::function<bool(const uint8_t* data, uint32_t count, uint32_t* written)> LinkTransmit;
     std::function<bool()> LinkConnected;
 
-    // Reading stream: "Start Receive Data" and "Pause Receive Data".
+    // One command at a time: held by a memory command from its start to its end; every command
+    // that writes to the meter or starts or stops the stream does nothing while it is closed.
+    const CommandGate& Gate() const { return FGate; }
+
+    // Reading stream: "Start Receive Data" and "Pause Receive Data"; nothing while the gate is
+    // closed (the memory commands pause the stream themselves).
     void btnContinDataClick();
     void btnCurentDataClick();
     bool FIsPause = false;
 
-    // A function-select button: sends the function frame of the measure code while connected.
+    // A function-select button: sends the function frame of the measure code while connected and
+    // the gate is open.
     void SelectFunction(int measureCode);
 
-    // Sets the meter's clock to the PC's local date and time.
+    // Sets the meter's clock to the PC's local date and time; nothing while the gate is closed.
     void SyncDateTime();
+
+    // The link closed (DisConn, the device removed): a running memory command ends at once.
+    void LinkClosed() { FStoredRecords.LinkClosed(); }
     // The PC's clock; tests set their own.
     std::function<DateAndTime()> Now = [] { return DateAndTime::Now(); };
 
@@ -97,11 +107,14 @@ public:
 
 private:
     void AnalyseLiveFrame() override;
-    void AnalyseRecallFrame() override { FRecallDecoder.AnalyseRecallFrame(); }
+    void AnalyseRecallFrame() override;
     void AnalyseReplyFrame() override { FReplyDecoder.AnalyseReplyFrame(); }
     bool Transmit(const uint8_t* Data, uint32_t BytesToWrite, uint32_t* BytesWrite) override;
+    // Pauses the stream whatever the gate says: the memory commands' own pause.
+    void PauseStream();
 
     const ModelProfile& FProfile;
+    CommandGate FGate;
     StatusPanels FPanels;
     FrameReceiver FReceiver;
     TReadingState FReading;

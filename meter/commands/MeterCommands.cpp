@@ -1,6 +1,7 @@
 #include "meter/commands/MeterCommands.h"
 
 #include "meter/commands/CommandFrames.h"
+#include "meter/commands/CommandGate.h"
 #include "meter/commands/EditNumber.h"
 #include "meter/frames/FrameReceiver.h"
 #include "meter/frames/MeterFrame.h"
@@ -55,19 +56,29 @@ bool MeterCommands::Connected() const {
     return F.LinkConnected && F.LinkConnected();
 }
 
+bool MeterCommands::GateOpen() const {
+    return F.Gate->IsOpen();
+}
+
 void MeterCommands::Send(std::span<const uint8_t> frame, FrameId id) {
     FSender.Send(frame, F.FrameSet->WayOf(id));
 }
 
 void MeterCommands::btnHoldClick() {
+    if (!GateOpen())
+        return;
     Send(F.Frames->HoldFrame, FrameId::Hold);
 }
 
 void MeterCommands::btnHzViewClick() {
+    if (!GateOpen())
+        return;
     Send(F.Frames->HzViewFrame, FrameId::HzView);
 }
 
 void MeterCommands::btnPeakClick() {
+    if (!GateOpen())
+        return;
     const TReadingState& r = *F.Reading;
     CommandFrames& f = *F.Frames;
     if (FlagIs(r, sfMaxMin, '1') || F.Receiver->Fframe_Code == RecallFrameCode)
@@ -81,6 +92,8 @@ void MeterCommands::btnPeakClick() {
 }
 
 void MeterCommands::btnMaxMinClick() {
+    if (!GateOpen())
+        return;
     const TReadingState& r = *F.Reading;
     CommandFrames& f = *F.Frames;
     if (FlagIs(r, sfRelative, '1') || FlagIs(r, sfPeak, '1') || F.Receiver->Fframe_Code == RecallFrameCode)
@@ -92,11 +105,15 @@ void MeterCommands::btnMaxMinClick() {
 }
 
 void MeterCommands::btnRange_AutoModelClick() {
+    if (!GateOpen())
+        return;
     if (Connected())
         Send(F.Frames->AutoRangeFrame, FrameId::AutoRange);
 }
 
 void MeterCommands::btnRange_ManulModelClick() {
+    if (!GateOpen())
+        return;
     if (!Connected() || !AskRange)
         return;
     const QStringList items = F.Ranges->FRangeSL;
@@ -126,6 +143,8 @@ void MeterCommands::cxedtRelValueCurChange(const QString& text) {
 }
 
 void MeterCommands::btnSetRelativeValueClick() {
+    if (!GateOpen())
+        return;
     // An edit the user emptied again holds no value either.
     if (!FRelValue || FRelValue->trimmed().isEmpty()) {
         if (ShowMessage)
@@ -151,14 +170,20 @@ void MeterCommands::btnSetRelativeValueClick() {
 }
 
 void MeterCommands::btnQuitRelativeModeClick() {
+    if (!GateOpen())
+        return;
     Send(F.Frames->RelativeOffFrame, FrameId::RelativeOff);
 }
 
 void MeterCommands::btnSaveCurrentDataClick() {
+    if (!GateOpen())
+        return;
     Send(F.Frames->SaveCurrentFrame, FrameId::SaveCurrent);
 }
 
 void MeterCommands::btnSartAutoSaveClick() {
+    if (!GateOpen())
+        return;
     int interval = TPubShareInfo::DefaultInterVal_Second;
     int duration = TPubShareInfo::DefaultDuration_Minute;
     if (const TPubShareInfo* settings = F.Settings ? F.Settings() : nullptr) {
@@ -171,6 +196,8 @@ void MeterCommands::btnSartAutoSaveClick() {
 }
 
 void MeterCommands::dxbtnCloseSaveClick() {
+    if (!GateOpen())
+        return;
     Send(F.Frames->AutoSaveStopFrame, FrameId::AutoSaveStop);
     LcdPanelState& lcd = *F.Lcd;
     lcd[LcdControl::lblSto].Visible = false;
@@ -181,10 +208,14 @@ void MeterCommands::dxbtnCloseSaveClick() {
 }
 
 void MeterCommands::dxbtnMemoryClick() {
+    if (!GateOpen())
+        return;
     Send(F.Frames->MemoryStateFrame, FrameId::MemoryState);
 }
 
 void MeterCommands::dxBarLargeButton2Click() {
+    if (!GateOpen())
+        return;
     Send(F.Frames->DeviceInfoFrame, FrameId::DeviceInfo);
 }
 
@@ -197,6 +228,8 @@ void MeterCommands::edtDutyCurChange(const QString& text) {
 }
 
 void MeterCommands::btnFreqClick() {
+    if (!GateOpen())
+        return;
     // Bounds inclusive; a text that is no number, NaN or beyond a single takes the default.
     std::optional<float> freq = EditNumber::ToSingle(FFreq);
     if (!freq || *freq < 0.5f || *freq > 4800.0f) {

@@ -11,6 +11,7 @@
 #include <span>
 
 class CommandFrames;
+class CommandGate;
 class FrameReceiver;
 class LcdPanelState;
 class LinkWriter;
@@ -24,7 +25,9 @@ struct TReadingState;
 // writes it; none waits for an answer: the meter's next readings show what it did. The values of
 // the ribbon's edits live here; the window's edits commit into them and mirror them when the
 // program changes them (EditValuesChanged). Messages and the range dialog are asked for through
-// the callbacks.
+// the callbacks. While a memory command holds the gate, every command here does nothing at all
+// (no frame, no message, no dialog, no label changed): its frames would land among the memory
+// command's requests.
 class MeterCommands : public QObject {
     Q_OBJECT
 public:
@@ -38,6 +41,7 @@ public:
         LinkWriter* Link;
         std::function<bool()> LinkConnected;            // unbound: not connected
         std::function<const TPubShareInfo*()> Settings; // the settings object, null while there is none
+        const CommandGate* Gate;                        // closed while a memory command runs
     };
 
     MeterCommands(const Parts& parts, QObject* parent = nullptr);
@@ -115,6 +119,8 @@ signals:
 
 private:
     bool Connected() const;
+    // False while a memory command holds the gate: the handler must do nothing.
+    bool GateOpen() const;
     void Send(std::span<const uint8_t> frame, FrameId id);
 
     Parts F;

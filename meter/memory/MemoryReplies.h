@@ -21,7 +21,10 @@ public:
     int DataCount() const;
 
     void NotifyChanged() { emit Changed(); }
+    void NotifyCountReplied() { emit CountReplied(); }
 
 signals:
     void Changed();
+    // A count reply was decoded (barEditDataCount holds its count).
+    void CountReplied();
 };

@@ -26,6 +26,11 @@ void ReadAllProgress::tmr1Timer() {
         TickWaiting();
 }
 
+void ReadAllProgress::Abort() {
+    tmr1.stop();
+    emit Aborted();
+}
+
 // One request outstanding; a silent record is asked for again and at last given up.
 void ReadAllProgress::TickResending() {
     bool& answered = *F.ReadAllState;
@@ -38,6 +43,7 @@ void ReadAllProgress::TickResending() {
         ++RecallIndex;
         if (RecallIndex > FMaximum) {
             tmr1.stop();
+            FState = Outcome::AllRead;
             emit CloseWithOk();
             return;
         }
@@ -53,6 +59,7 @@ void ReadAllProgress::TickResending() {
     }
     if (FWaitCnt2 == GiveUpRepetitions) {
         tmr1.stop();
+        FState = Outcome::GaveUp;
         if (F.ShowWarning)
             F.ShowWarning(QStringLiteral("Failed to read data."));
         FWaitCnt2 = 0;
@@ -68,6 +75,7 @@ void ReadAllProgress::TickWaiting() {
     const double next = std::round(FPosition) + 1;
     if (next > FMaximum) {
         tmr1.stop();
+        FState = Outcome::AllRead;
         return;
     }
     FPosition = next;

@@ -47,6 +47,14 @@ public:
     QTimer tmr1;
     void tmr1Timer();
 
+    // How far Read-ALL has come: still reading, every record read (the timer stopped), or given up
+    // after the warning.
+    enum class Outcome { Reading, AllRead, GaveUp };
+    Outcome State() const { return FState; }
+
+    // Read-ALL ends at once, failed (the link closed): no more requests, the dialog closes.
+    void Abort();
+
     const ReadBackVariant& Variant() const { return FVariant; }
 
 signals:
@@ -54,6 +62,8 @@ signals:
     void Changed();
     // Every record is read: the dialog closes with Ok.
     void CloseWithOk();
+    // Read-ALL was aborted: the dialog closes as if cancelled.
+    void Aborted();
 
 private:
     void TickResending();
@@ -64,4 +74,5 @@ private:
     double FMinimum = 0;
     double FMaximum = 100;
     double FPosition = 0;
+    Outcome FState = Outcome::Reading;
 };

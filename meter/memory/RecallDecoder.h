@@ -29,7 +29,7 @@ public:
         RangeInfo* Ranges;
         RecordChart* cht2;
         RecordTable* cds560; // null until a data module is bound
-        LiveDecoder* Live; // the mode labels, aggregate code and gauge steps it shares
+        LiveDecoder* Live;   // the mode labels, aggregate code and gauge steps it shares
         bool* ReadAllState;
     };
 

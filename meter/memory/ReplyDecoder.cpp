@@ -40,7 +40,8 @@ void ReplyDecoder::AnalyseReplyFrame() {
             throw FrameError("the reply is too short for its answer");
         return ByteAt(frame, k);
     };
-    switch (field(5)) {
+    const int code = field(5);
+    switch (code) {
     case ccQueryCount:
         FReplies.barEditDataCount = QString::number(field(6) | field(7) << 8);
         break;
@@ -75,4 +76,6 @@ void ReplyDecoder::AnalyseReplyFrame() {
         return;
     }
     FReplies.NotifyChanged();
+    if (code == ccQueryCount)
+        FReplies.NotifyCountReplied();
 }

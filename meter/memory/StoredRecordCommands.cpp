@@ -1,6 +1,7 @@
 #include "meter/memory/StoredRecordCommands.h"
 
 #include "meter/commands/CommandFrames.h"
+#include "meter/commands/CommandGate.h"
 #include "meter/live/ReadingState.h"
 #include "meter/live/StatusPanels.h"
 #include "meter/memory/DelayMs.h"
@@ -8,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace {
 
@@ -32,31 +34,93 @@ private:
     StatusPanels& FPanels;
 };
 
-// Marks the one memory command under way, from its start to its end however it ends. When
-// another one holds the mark already, it takes nothing and its command must do nothing.
-class OneCommandAtATime {
-public:
-    explicit OneCommandAtATime(bool& running) : FRunning(running), FTaken(!running) { FRunning = true; }
-    ~OneCommandAtATime() {
-        if (FTaken)
-            FRunning = false;
-    }
-    OneCommandAtATime(const OneCommandAtATime&) = delete;
-    OneCommandAtATime& operator=(const OneCommandAtATime&) = delete;
-
-    // False: another command runs; this one must not write to the meter.
-    bool Taken() const { return FTaken; }
-
-private:
-    bool& FRunning;
-    const bool FTaken;
-};
-
 } // namespace
+
+const QString StoredRecordCommands::FailedToRead = QStringLiteral("Failed to read data.");
+const QString StoredRecordCommands::FailedToQueryCount = QStringLiteral("Failed to query data count.");
+const QString StoredRecordCommands::NoDeleteConfirmation =
+    QStringLiteral("The meter was disconnected before it confirmed the deletion.");
 
 StoredRecordCommands::StoredRecordCommands(const ReadBackVariant& variant, const Parts& parts,
                                            QObject* parent)
-    : QObject(parent), FVariant(variant), F(parts), FSender(*parts.Link) {}
+    : QObject(parent), FVariant(variant), F(parts), FSender(*parts.Link) {
+    FAnswerTimeout.setSingleShot(true);
+    FAnswerTimeout.setInterval(AnswerTimeoutMs);
+    connect(&FAnswerTimeout, &QTimer::timeout, this, &StoredRecordCommands::End);
+    connect(F.Replies, &MemoryReplies::CountReplied, this, [this] { Answered(Answer::Count); });
+}
+
+bool StoredRecordCommands::Begin() {
+    if (!F.Gate->TryHold())
+        return false; // refused: it took nothing, so it gives nothing back
+    FRunning = true;
+    FInHandler = true;
+    FAwaited = Answer::None;
+    FFailure.clear();
+    FWait.Reset();
+    return true;
+}
+
+void StoredRecordCommands::HandlerReturned() {
+    FInHandler = false;
+    if (FAwaited != Answer::None && !FWait.Broken())
+        FAnswerTimeout.start();
+    else
+        End();
+}
+
+void StoredRecordCommands::End() {
+    FAnswerTimeout.stop();
+    FAwaited = Answer::None;
+    FRunning = false;
+    F.Gate->Release();
+}
+
+void StoredRecordCommands::Await(Answer answer, const QString& failure) {
+    FAwaited = answer;
+    FFailure = failure;
+}
+
+void StoredRecordCommands::Answered(Answer answer) {
+    if (!FRunning || FAwaited != answer)
+        return;
+    FAwaited = Answer::None;
+    if (!FInHandler)
+        End();
+}
+
+void StoredRecordCommands::RecordAnswered() {
+    Answered(Answer::Record);
+}
+
+void StoredRecordCommands::LinkClosed() {
+    if (!FRunning)
+        return;
+    if (FInHandler) {
+        // The handler is in a wait or in the progress dialog: both end now; it tells the user.
+        FWait.Break();
+        if (FSetProgressFrm)
+            FSetProgressFrm->Abort();
+        return;
+    }
+    const QString failure = FFailure; // it was waiting for its answer
+    End();
+    // Told once the closing has been carried out (the display blanked), not in the middle of it.
+    if (!failure.isEmpty())
+        QTimer::singleShot(0, this, [this, failure] { Warn(failure); });
+}
+
+void StoredRecordCommands::Warn(const QString& text) {
+    if (Seams.ShowWarning)
+        Seams.ShowWarning(text);
+}
+
+bool StoredRecordCommands::BrokenOff() {
+    if (!FWait.Broken())
+        return false;
+    Warn(FailedToRead);
+    return true;
+}
 
 void StoredRecordCommands::IndexKeyPress(QChar& Key) {
     const char16_t c = Key.unicode();
@@ -90,15 +154,18 @@ void StoredRecordCommands::SendQueryCount() {
 }
 
 void StoredRecordCommands::btnQueryDataCountClick() {
-    const OneCommandAtATime alone(FCommandRunning);
-    if (alone.Taken())
-        SendQueryCount();
+    if (!Begin())
+        return;
+    const auto returned = qScopeGuard([this] { HandlerReturned(); });
+    Await(Answer::Count, FailedToQueryCount);
+    SendQueryCount();
 }
 
 void StoredRecordCommands::QueryCountInOneWrite() {
-    const OneCommandAtATime alone(FCommandRunning);
-    if (alone.Taken())
-        FSender.SendBytes(F.Frames->QueryCountFrame);
+    if (!Begin())
+        return;
+    const auto returned = qScopeGuard([this] { HandlerReturned(); });
+    FSender.SendBytes(F.Frames->QueryCountFrame);
 }
 
 void StoredRecordCommands::DoReadIndex(int aValue) {
@@ -108,13 +175,15 @@ void StoredRecordCommands::DoReadIndex(int aValue) {
 }
 
 void StoredRecordCommands::btnReadIndexClick() {
-    const OneCommandAtATime alone(FCommandRunning);
-    if (!alone.Taken())
+    if (!Begin())
         return;
+    const auto returned = qScopeGuard([this] { HandlerReturned(); });
     if (!F.IsPaused())
         Pause();
-    if (FVariant.ReadOneWaitsAndShowsGrid && !DelayMs(300))
+    if (FVariant.ReadOneWaitsAndShowsGrid && !FWait.Wait(300)) {
+        BrokenOff(); // or the application quits
         return;
+    }
     if (F.Replies->barEditDataCount.isEmpty()) {
         Message(kQueryCountFirst);
         return;
@@ -126,28 +195,36 @@ void StoredRecordCommands::btnReadIndexClick() {
         Message(kAboveCount);
         return;
     }
+    if (n > 0) // record 0 is not requested
+        Await(Answer::Record, FailedToRead);
     DoReadIndex(static_cast<int>(n));
     if (FVariant.ReadOneWaitsAndShowsGrid && Seams.ShowMainGridPage)
         Seams.ShowMainGridPage();
 }
 
 void StoredRecordCommands::btnReadAllDataClick() {
-    const OneCommandAtATime alone(FCommandRunning);
-    if (!alone.Taken())
+    if (!Begin())
         return;
+    const auto returned = qScopeGuard([this] { HandlerReturned(); });
     if (FVariant.ReadAllQueriesCount) {
         if (!F.IsPaused()) {
             Pause();
-            if (!DelayMs(200))
+            if (!FWait.Wait(200)) {
+                BrokenOff();
                 return;
+            }
         }
         FSender.SendBytes(F.Frames->QueryCountFrame);
-        if (!DelayMs(200)) // the count reply refreshes the count edit meanwhile
+        if (!FWait.Wait(200)) { // the count reply refreshes the count edit meanwhile
+            BrokenOff();
             return;
+        }
     } else {
         if (!F.IsPaused())
             Pause();
         QCoreApplication::processEvents();
+        if (BrokenOff())
+            return;
     }
     if (F.Reading->Flag(sfAutoStore)) {
         Message(QStringLiteral("First Exit Auto Store Mode,Please!"));
@@ -172,18 +249,28 @@ void StoredRecordCommands::btnReadAllDataClick() {
         progress.RecallIndex = 1;
         DoReadIndex(1);
         QCoreApplication::processEvents();
+        // A DisConn clicked during the blocking wait has just been taken in: no dialog.
+        if (BrokenOff())
+            return;
         completed = Seams.ShowProgress && Seams.ShowProgress(progress);
-        if (completed && FVariant.ProgressClosesWithOk && Seams.ShowInformation)
+        if (FWait.Broken()) {
+            // Closed by the link closing: a failure unless every record had come (the dialog
+            // waited for OK) or the user was told already (given up).
+            completed = false;
+            if (progress.State() == ReadAllProgress::Outcome::Reading)
+                Warn(FailedToRead);
+        } else if (completed && FVariant.ProgressClosesWithOk && Seams.ShowInformation) {
             Seams.ShowInformation(QStringLiteral("Recall data has been completed."));
+        }
     }
     if (FVariant.ReadAllShowsGrid && Seams.ShowMainGridPage)
         Seams.ShowMainGridPage();
 }
 
 void StoredRecordCommands::btnDeleteIndexClick() {
-    const OneCommandAtATime alone(FCommandRunning);
-    if (!alone.Taken())
+    if (!Begin())
         return;
+    const auto returned = qScopeGuard([this] { HandlerReturned(); });
     if (F.Replies->barEditDataCount.isEmpty()) {
         Message(kQueryCountFirst);
         return;
@@ -197,15 +284,19 @@ void StoredRecordCommands::btnDeleteIndexClick() {
     }
     FSender.Send(F.Frames->CompleteDeleteIndexFrame(static_cast<int>(n)),
                  F.FrameSet->WayOf(FrameId::DeleteIndex));
+    // Blocking: a click meanwhile waits in the queue and reaches its button once the handler has
+    // returned, while the command still waits for the count reply.
     SleepMs(100);
+    Await(Answer::Count, NoDeleteConfirmation);
     SendQueryCount();
 }
 
 void StoredRecordCommands::btnDelAllDataClick() {
-    const OneCommandAtATime alone(FCommandRunning);
-    if (!alone.Taken())
+    if (!Begin())
         return;
+    const auto returned = qScopeGuard([this] { HandlerReturned(); });
     FSender.Send(F.Frames->DeleteAllFrame, F.FrameSet->WayOf(FrameId::DeleteAll));
     SleepMs(200);
+    Await(Answer::Count, NoDeleteConfirmation);
     SendQueryCount();
 }

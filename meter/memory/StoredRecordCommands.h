@@ -1,16 +1,19 @@
 #pragma once
 
 #include "meter/commands/CommandSender.h"
+#include "meter/memory/CommandWait.h"
 #include "meter/memory/ReadAllProgress.h"
 #include "models/ReadBackVariant.h"
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
 class CommandFrames;
 class CommandFrameSet;
+class CommandGate;
 class LinkWriter;
 class MemoryReplies;
 class StatusPanels;
@@ -19,13 +22,24 @@ struct TReadingState;
 // The commands of the ribbon tab "  Read And Delete  " without their widgets: querying the record
 // count, reading one stored record or all of them (Read-ALL with its progress), deleting one or
 // all, and the two index edits' values with their key filter. What needs a widget (a message box,
-// the pause button, the grid page, the modal progress dialog) goes through Seams.
+// the grid page, the modal progress dialog) goes through Seams.
 //
-// One command at a time: the waits of a command (and the progress dialog's loop) let clicks
-// through, and a command run inside another one would interleave its frames with the other's on
-// the meter: a delete in the middle of Read-ALL, a record read twice. So while one of these
-// commands runs, from its start to its end (also when it fails), every other one, the count query
-// of the tab change included, does nothing.
+// One command at a time, for the whole program: a memory command holds the CommandGate from its
+// start to its end, and while it does, every other memory command and every other command that
+// writes to the meter or starts or stops the stream does nothing (their frames would land among
+// the requests; a click waiting in the queue behind a blocking sleep would run as a second
+// command). A command ends when the meter's answer to its last request has been decoded: the
+// record after a read of one, the count reply after a count query or a delete. It does not end
+// when its handler returns: the answer comes later, and a second click of a double click, or one
+// queued behind a blocking sleep, is taken in before it. Without an answer the command ends
+// AnswerTimeoutMs after its handler returned (not connected, a silent meter), silently, as a
+// single read or a delete never reported anything. Read-ALL ends when its dialog has closed and
+// its handler has returned; the tab change's count query once written.
+//
+// When the link closes (DisConn, the cable pulled) a running command ends at once as a failure:
+// its wait ends, Read-ALL's dialog closes, and the user is told (FailedToRead for the reads,
+// FailedToQueryCount, NoDeleteConfirmation), but not when Read-ALL had read every record already
+// or had given up and said so.
 class StoredRecordCommands : public QObject {
     Q_OBJECT
 public:
@@ -38,10 +52,13 @@ public:
         StatusPanels* Panels;         // panel 2: the Read-ALL progress
         bool* ReadAllState;
         std::function<bool()> IsPaused; // FIsPause
+        CommandGate* Gate;              // held from a command's start to its end
     };
 
     struct SeamSet {
-        std::function<void()> PauseReceive;                  // "Pause Receive Data", as if clicked
+        // Pauses the stream as "Pause Receive Data" does; the command holds the gate meanwhile,
+        // which the button itself would not pass.
+        std::function<void()> PauseReceive;
         std::function<void(const QString&)> ShowMessage;     // a plain message box
         std::function<void(const QString&)> ShowInformation; // an information dialog, OK
         std::function<void(const QString&)> ShowWarning;     // a warning dialog, OK
@@ -63,15 +80,22 @@ public:
     // the null character, which discards it.
     static void IndexKeyPress(QChar& Key);
 
-    // The five commands of the tab. Each does nothing while another memory command runs.
+    // The five commands of the tab. Each does nothing while another command holds the gate.
     void btnQueryDataCountClick();
     void btnReadIndexClick();
     void btnReadAllDataClick();
     void btnDeleteIndexClick();
     void btnDelAllDataClick();
     // Entering the ribbon tab "  Read And Delete  ": the count query in one write; nothing while
-    // another memory command runs.
+    // another command holds the gate. It ends once written, without waiting for the reply: no one
+    // clicked it, and waiting would refuse the user's first click on the tab.
     void QueryCountInOneWrite();
+
+    // The decoders tell of the meter's answers: a recalled record was decoded (also when its
+    // decoding failed). A count reply comes through MemoryReplies::CountReplied.
+    void RecordAnswered();
+    // The link closed: a running memory command ends at once, failed, and the user is told.
+    void LinkClosed();
 
     // Requests stored record aValue (from 1); nothing for 0. A step of the commands above, not
     // a command of its own: it does not wait for the others.
@@ -80,11 +104,36 @@ public:
     // The progress of the Read-ALL that runs now (SetProgressFrm); null outside Read-ALL.
     ReadAllProgress* SetProgressFrm() const { return FSetProgressFrm.get(); }
     // True from the start of a memory command until it has ended; another one does nothing meanwhile.
-    bool MemoryCommandRunning() const { return FCommandRunning; }
+    bool MemoryCommandRunning() const { return FRunning; }
+
+    // How long a command waits for the meter's answer to its last request after its handler has
+    // returned. An answer takes some 150 ms at 9600 baud (request, answer, the reader's 70 ms poll,
+    // the 10 ms frame timer); the bound only keeps a silent meter from locking the commands out.
+    static constexpr int AnswerTimeoutMs = 1000;
+
+    static const QString FailedToRead;
+    static const QString FailedToQueryCount;
+    static const QString NoDeleteConfirmation;
 
     const ReadBackVariant& Variant() const { return FVariant; }
 
 private:
+    // The answer that ends the command under way.
+    enum class Answer { None, Count, Record };
+
+    // Takes the gate for a command: false (taking nothing) while another holds it.
+    bool Begin();
+    // The handler has returned: the command ends now, or once its answer has come.
+    void HandlerReturned();
+    void End();
+    // The command ends when `answer` has come; `failure` is what the user is told when the link
+    // closes before (empty: nothing).
+    void Await(Answer answer, const QString& failure);
+    void Answered(Answer answer);
+    void Warn(const QString& text);
+    // After a wait or events processed: the link closed meanwhile; the user has been told.
+    bool BrokenOff();
+
     void Pause();
     void SendQueryCount();
     void Message(const QString& text);
@@ -95,5 +144,10 @@ private:
     Parts F;
     CommandSender FSender;
     std::unique_ptr<ReadAllProgress> FSetProgressFrm;
-    bool FCommandRunning = false;
+    bool FRunning = false;   // a command holds the gate
+    bool FInHandler = false; // ... and its handler has not returned yet
+    Answer FAwaited = Answer::None;
+    QString FFailure;
+    QTimer FAnswerTimeout;
+    CommandWait FWait;
 };

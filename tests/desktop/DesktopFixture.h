@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 class QWidget;
 
 // The program of a model on a real X display (an Xvfb server of the test's own, see
@@ -26,9 +28,21 @@ protected:
     void XRun(const QStringList& arguments);
     // Waits, serving events, until every xdotool started has ended; false when one failed.
     bool WaitForX(int timeoutMs = 10000);
+    // No xdotool runs.
+    bool XIdle() const { return FRunning == 0; }
 
     // Moves the pointer over the middle of the widget and clicks `clicks` times, `delayMs` apart.
     void XClick(QWidget* widget, int clicks = 1, int delayMs = 0);
+
+    // One click of a sequence that a single xdotool run makes: `pauseMs` after the step before,
+    // the pointer moves to `at` (screen coordinates) and clicks.
+    struct XStep {
+        QPoint at;
+        int pauseMs = 0;
+    };
+    // The steps in order, timed by xdotool, not by the program: clicks made while the program is
+    // busy wait in the X server's queue as a user's do.
+    void XClicks(const std::vector<XStep>& steps);
     // The middle of the widget in screen coordinates.
     static QPoint Middle(QWidget* widget);
 

@@ -47,6 +47,7 @@ TSetProgressFrm::TSetProgressFrm(ReadAllProgress& progress, QWidget* mainWindow)
 
     connect(&progress, &ReadAllProgress::Changed, this, &TSetProgressFrm::Mirror);
     connect(&progress, &ReadAllProgress::CloseWithOk, this, &QDialog::accept);
+    connect(&progress, &ReadAllProgress::Aborted, this, &QDialog::reject);
     Mirror();
 }
 

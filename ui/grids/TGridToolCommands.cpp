@@ -44,9 +44,10 @@ private:
 
 } // namespace
 
-TGridToolCommands::TGridToolCommands(const ModelProfile& profile, TDMFrm& dm, RecordChart& cht2, RecordChart* cht3,
-                                     QWidget* window)
-    : QObject(window), FDM(dm), Fcht2(cht2), Fcht3(cht3), FWindow(window), FLabels(PointLabelLayoutFor(profile.Model)) {
+TGridToolCommands::TGridToolCommands(const ModelProfile& profile, TDMFrm& dm, RecordChart& cht2,
+                                     RecordChart* cht3, QWidget* window)
+    : QObject(window), FDM(dm), Fcht2(cht2), Fcht3(cht3), FWindow(window),
+      FLabels(PointLabelLayoutFor(profile.Model)) {
     // The model with pulse output also waits for the stream to settle before an import, keeps a
     // cancelled save paused and labels points with their decimals; the others do none of that.
     FPulseTable = profile.Features.HasPulseOutput;
@@ -57,6 +58,10 @@ TGridToolCommands::TGridToolCommands(const ModelProfile& profile, TDMFrm& dm, Re
 void TGridToolCommands::Run(const std::function<void()>& hook) const {
     if (hook)
         hook();
+}
+
+bool TGridToolCommands::MayTouchStream() const {
+    return !StreamFree || StreamFree();
 }
 
 bool TGridToolCommands::MainPageShown() const {
@@ -75,6 +80,8 @@ void TGridToolCommands::spBtnClearGridClick() {
 }
 
 void TGridToolCommands::sbBtnSaveClick() {
+    if (!MayTouchStream())
+        return;
     Run(btnCurentDataClick);
     const auto written = [](const QString& chosen) { return TableFileNames::ForChosen(chosen).FileName; };
     if (!FileDialogSeam::Execute(FileDialogSeam::Mode::Save, FDM.dlgSave1, FWindow, written)) {
@@ -102,14 +109,14 @@ void TGridToolCommands::SaveDataSetToFile(RecordTable& dataSet, const QString& f
     if (saved.Kind == TableFileNames::Form::Xml) {
         // A failure goes up to the application's error box.
         XmlDataPacket::Save(dataSet, saved.FileName);
-        MessageSeam::MessageDlg(QStringLiteral("Table has been saved successfully!"), MessageSeam::Kind::Information,
-                                QMessageBox::Ok, FWindow);
+        MessageSeam::MessageDlg(QStringLiteral("Table has been saved successfully!"),
+                                MessageSeam::Kind::Information, QMessageBox::Ok, FWindow);
         return;
     }
     QString error;
     if (TableTextFile::Save(dataSet, saved.FileName, &error))
-        MessageSeam::MessageDlg(QStringLiteral("Table has been saved successfully!"), MessageSeam::Kind::Information,
-                                QMessageBox::Ok, FWindow);
+        MessageSeam::MessageDlg(QStringLiteral("Table has been saved successfully!"),
+                                MessageSeam::Kind::Information, QMessageBox::Ok, FWindow);
     else // with the cause, so that a full disk does not read as a wrong format
         MessageSeam::MessageDlg(
             QStringLiteral("Table can not be saved in this format!\n%1").arg(MessageSeam::ErrorText(error)),
@@ -117,6 +124,8 @@ void TGridToolCommands::SaveDataSetToFile(RecordTable& dataSet, const QString& f
 }
 
 void TGridToolCommands::spBtnImportClick() {
+    if (!MayTouchStream())
+        return;
     if (!FileDialogSeam::Execute(FileDialogSeam::Mode::Open, FDM.dlgOpen1, FWindow))
         return;
     Run(btnCurentDataClick);
@@ -169,6 +178,8 @@ void TGridToolCommands::spBtnPrintClick() {
         open->activateWindow();
         return;
     }
+    if (!MayTouchStream()) // a new preview pauses the stream and starts it again
+        return;
     FOpeningPreview = true;
     const auto opened = qScopeGuard([this] { FOpeningPreview = false; });
     PrintDBGridEh1->DBGridEh = grid;

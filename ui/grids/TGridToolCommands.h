@@ -29,6 +29,10 @@ public:
     // current measure code (FMeasure_Code).
     std::function<void()> btnCurentDataClick; // "Pause Receive Data"
     std::function<void()> btnContinDataClick; // "Start Receive Data"
+    // Whether a command may start or stop the stream now: false while a memory command runs, and
+    // "Save", "Import" and "Print View", which pause the stream and start it again, do nothing
+    // (a preview open already still comes to the front). Unbound: they may.
+    std::function<bool()> StreamFree;
     std::function<int()> MeasureCode;
     // While an import runs no frame may be cut from the receive buffer: the window binds this to
     // blocking its frame timer (true) and back; it returns whether the timer was blocked before.
@@ -55,6 +59,7 @@ public:
 
 private:
     bool MainPageShown() const;
+    bool MayTouchStream() const;
     void Run(const std::function<void()>& hook) const;
 
     TDMFrm& FDM;

@@ -1,12 +1,14 @@
 #include "ui/ribbon/ReadDeleteTabControls.h"
 
 #include "meter/TMainCore.h"
+#include "ui/dialogs/ModalExcept.h"
 #include "ui/dialogs/TSetProgressFrm.h"
 #include "ui/ribbon/RibbonItems.h"
+#include "ui/ribbon/TRibbon.h"
 #include "ui/ribbon/TRibbonEdit.h"
 #include "ui/seams/MessageSeam.h"
-#include "ui/ribbon/TRibbon.h"
 
+#include <QEvent>
 #include <QGroupBox>
 #include <QMainWindow>
 #include <QStackedWidget>
@@ -23,7 +25,7 @@ QChar IndexKey(QChar key) {
 } // namespace
 
 ReadDeleteTabControls::ReadDeleteTabControls(TMainCore& core, TRibbon& ribbon, QStackedWidget* cxPageControl2,
-                                             QToolButton& btnCurentData, QMainWindow* window)
+                                             QWidget& btnDisConn, QMainWindow* window)
     : QObject(window), FCore(core), FWindow(window) {
     setObjectName(QStringLiteral("ReadDeleteTabControls"));
     QGroupBox* read = ribbon.Bar(CommandBar::ReadQuery);
@@ -67,17 +69,25 @@ ReadDeleteTabControls::ReadDeleteTabControls(TMainCore& core, TRibbon& ribbon, Q
     connect(btnReadAllData, &QToolButton::clicked, this, &ReadDeleteTabControls::btnReadAllDataClick);
     connect(btnDeleteIndex, &QToolButton::clicked, this, &ReadDeleteTabControls::btnDeleteIndexClick);
     connect(btnDelAllData, &QToolButton::clicked, this, &ReadDeleteTabControls::btnDelAllDataClick);
+    for (QToolButton* b : {btnReadIndex, btnQueryDataCount, btnReadAllData, btnDeleteIndex, btnDelAllData})
+        b->installEventFilter(this);
 
-    BindSeams(cxPageControl2, btnCurentData);
+    BindSeams(cxPageControl2, btnDisConn);
     connect(&core.Replies(), &MemoryReplies::Changed, this, &ReadDeleteTabControls::MirrorCount);
     MirrorCount();
 }
 
-void ReadDeleteTabControls::BindSeams(QStackedWidget* cxPageControl2, QToolButton& btnCurentData) {
+bool ReadDeleteTabControls::eventFilter(QObject* watched, QEvent* event) {
+    // The window system sends the second press of a double click as a double-click event, which
+    // a button takes as a press: eat it, and its release finds the button up.
+    if (event->type() == QEvent::MouseButtonDblClick)
+        return true;
+    return QObject::eventFilter(watched, event);
+}
+
+void ReadDeleteTabControls::BindSeams(QStackedWidget* cxPageControl2, QWidget& btnDisConn) {
     StoredRecordCommands::SeamSet& s = FCore.StoredRecords().Seams;
     QMainWindow* window = FWindow;
-    // As if "Pause Receive Data" were clicked, so that whatever that button does happens.
-    s.PauseReceive = [pause = &btnCurentData] { pause->click(); };
     s.ShowMessage = [window](const QString& text) { MessageSeam::ShowMessage(text, window); };
     s.ShowInformation = [window](const QString& text) {
         MessageSeam::MessageDlg(text, MessageSeam::Kind::Information, QMessageBox::Ok, window);
@@ -89,9 +99,10 @@ void ReadDeleteTabControls::BindSeams(QStackedWidget* cxPageControl2, QToolButto
         if (cxPageControl2)
             cxPageControl2->setCurrentIndex(0);
     };
-    s.ShowProgress = [window](ReadAllProgress& progress) {
+    // Modal, but "DisConn" stays clickable: it ends the read.
+    s.ShowProgress = [window, disConn = &btnDisConn](ReadAllProgress& progress) {
         TSetProgressFrm SetProgressFrm(progress, window);
-        return SetProgressFrm.exec() == QDialog::Accepted;
+        return ModalExcept::Exec(SetProgressFrm, window, disConn) == QDialog::Accepted;
     };
 }
 

@@ -2,24 +2,30 @@
 
 #include <QObject>
 
+class QEvent;
 class QMainWindow;
 class QStackedWidget;
 class QToolButton;
+class QWidget;
 class TMainCore;
 class TRibbon;
 class TRibbonEdit;
 
 // The controls of the tab "  Read And Delete  ": the record count, the two index edits with their
 // key filter, and the read, query and delete buttons. The handlers forward to the core's
-// StoredRecordCommands, whose seams this class answers with message boxes, the pause button, the
-// grid page and the Read-ALL progress dialog; the count mirrors the core's MemoryReplies.
+// StoredRecordCommands, whose seams this class answers with message boxes, the grid page and the
+// Read-ALL progress dialog; the count mirrors the core's MemoryReplies.
+//
+// One click, one command: the second click of a double click on one of the five buttons is no
+// click (a double click used to delete two records, or read one twice).
 class ReadDeleteTabControls : public QObject {
     Q_OBJECT
 public:
     // cxPageControl2: the grid page control, whose page 0 shows the main record table (null in
-    // the models without page controls). btnCurentData: the toolbar's "Pause Receive Data".
+    // the models without page controls). btnDisConn: the toolbar's "DisConn", which stays
+    // clickable while the Read-ALL progress dialog is open.
     ReadDeleteTabControls(TMainCore& core, TRibbon& ribbon, QStackedWidget* cxPageControl2,
-                          QToolButton& btnCurentData, QMainWindow* window);
+                          QWidget& btnDisConn, QMainWindow* window);
 
     TRibbonEdit* cxEdtReadIndex = nullptr;
     TRibbonEdit* barEditDataCount = nullptr;
@@ -38,8 +44,11 @@ public:
     void cxEdtReadIndexCurChange();
     void cxEdtDelIndexCurChange();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    void BindSeams(QStackedWidget* cxPageControl2, QToolButton& btnCurentData);
+    void BindSeams(QStackedWidget* cxPageControl2, QWidget& btnDisConn);
     void MirrorCount();
 
     TMainCore& FCore;

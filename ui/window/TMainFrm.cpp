@@ -10,11 +10,11 @@
 #include "ui/grids/TPrintDBGridEh.h"
 #include "ui/lcd/TLcdPanel.h"
 #include "ui/lcd/TPulsePanel.h"
-#include "ui/seams/MessageSeam.h"
 #include "ui/ribbon/ReadDeleteTabControls.h"
 #include "ui/ribbon/StateTabLabels.h"
-#include "ui/window/TCommandControls.h"
+#include "ui/seams/MessageSeam.h"
 #include "ui/style/WindowFont.h"
+#include "ui/window/TCommandControls.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -69,7 +69,7 @@ TMainFrm::TMainFrm(const ModelProfile& profile, TDMFrm* DMFrm, TCP2110Options li
     BuildRecordGrids();
     BindLink(std::move(linkOptions));
     FCommandControls = new TCommandControls(*this, FCore, *dxRibbon1);
-    FReadDeleteTab = new ReadDeleteTabControls(FCore, *dxRibbon1, cxPageControl2, *btnCurentData, this);
+    FReadDeleteTab = new ReadDeleteTabControls(FCore, *dxRibbon1, cxPageControl2, *btnDisConn, this);
     FStateTabLabels = new StateTabLabels(*dxRibbon1, FCore.Replies(), this);
     // A data module that exists already is bound while the window is built, before FormCreate.
     if (DMFrm)
@@ -78,7 +78,9 @@ TMainFrm::TMainFrm(const ModelProfile& profile, TDMFrm* DMFrm, TCP2110Options li
     FormCreate();
 }
 
-TMainFrm::~TMainFrm() { FormDestroy(); }
+TMainFrm::~TMainFrm() {
+    FormDestroy();
+}
 
 template <typename Receiver>
 QToolButton* TMainFrm::AddToolButton(const char* name, const char* caption, int group,
@@ -109,7 +111,8 @@ void TMainFrm::BuildToolBar() {
     addToolBar(Qt::TopToolBarArea, dxToolBar);
 
     AddToolButton("btnConn", "Conn", 1, QStyle::SP_DialogYesButton, this, &TMainFrm::actConnExecute);
-    AddToolButton("btnDisConn", "DisConn", 1, QStyle::SP_DialogNoButton, this, &TMainFrm::actDisConnExecute);
+    btnDisConn = AddToolButton("btnDisConn", "DisConn", 1, QStyle::SP_DialogNoButton, this,
+                               &TMainFrm::actDisConnExecute);
     btnContinData = AddToolButton("btnContinData", "Start Receive Data", 2, QStyle::SP_MediaPlay, this,
                                   &TMainFrm::btnContinDataClick);
     btnCurentData = AddToolButton("btnCurentData", "Pause Receive Data", 2, QStyle::SP_MediaPause, this,
@@ -241,9 +244,8 @@ void TMainFrm::DrawPulseWave() {
 
 void TMainFrm::btnParameterClick() {
     if (FCore.PubShareInfo)
-        TSetSetParameterFrm::Execute(*FCore.PubShareInfo, FCore.Profile().Features.HasClockSync, [this] {
-            FCore.SyncDateTime();
-        });
+        TSetSetParameterFrm::Execute(*FCore.PubShareInfo, FCore.Profile().Features.HasClockSync,
+                                     [this] { FCore.SyncDateTime(); });
 }
 
 void TMainFrm::BuildRecordGrids() {
@@ -309,9 +311,8 @@ void TMainFrm::BindLink(TCP2110Options options) {
     lstDevices->hide();
 
     dxRibbon1->OnFunctionClick = [this](int measureCode) { FCore.SelectFunction(measureCode); };
-    connect(dxRibbon1, &QTabWidget::currentChanged, this, [this](int index) {
-        FCore.Window().TabFunctionActive = index == TRibbon::kFunctionTab;
-    });
+    connect(dxRibbon1, &QTabWidget::currentChanged, this,
+            [this](int index) { FCore.Window().TabFunctionActive = index == TRibbon::kFunctionTab; });
     connect(&FCore.LcdPanel(), &LcdPanelState::Changed, this,
             [this] { dxRibbon1->ApplyHighlight(FCore.LcdPanel().HighlightTag); });
     connect(&FCore.Window(), &WindowState::Changed, this, &TMainFrm::MirrorWindowState);
@@ -328,6 +329,9 @@ void TMainFrm::MirrorWindowState() {
 }
 
 void TMainFrm::actConnExecute() {
+    // Connecting starts the stream: not in the middle of a memory command.
+    if (!FCore.Gate().IsOpen())
+        return;
     CP21101->Connect();
     btnContinData->click();
     FCore.Receiver().tmr1.start();
@@ -339,15 +343,26 @@ void TMainFrm::actDisConnExecute() {
     FCore.Display().ResetDisplay();
 }
 
-void TMainFrm::CP21101Connect(QObject*) { FCore.Panels().SetText(0, QStringLiteral("Connected")); }
+void TMainFrm::CP21101Connect(QObject*) {
+    FCore.Panels().SetText(0, QStringLiteral("Connected"));
+}
 
-void TMainFrm::CP21101Disconnect(QObject*) { FCore.Panels().SetText(0, QStringLiteral("DisConnected")); }
+void TMainFrm::CP21101Disconnect(QObject*) {
+    FCore.Panels().SetText(0, QStringLiteral("DisConnected"));
+    FCore.LinkClosed();
+}
 
-void TMainFrm::CP21101ReceiveData(const uint8_t* Data, uint32_t Len) { FCore.Receiver().CP21101ReceiveData(Data, Len); }
+void TMainFrm::CP21101ReceiveData(const uint8_t* Data, uint32_t Len) {
+    FCore.Receiver().CP21101ReceiveData(Data, Len);
+}
 
-void TMainFrm::CP21101DeviceChange(QObject*) { RefreshDeviceList(); }
+void TMainFrm::CP21101DeviceChange(QObject*) {
+    RefreshDeviceList();
+}
 
 void TMainFrm::CP21101Removal(QObject*) {
+    // A memory command ends at once, before the message waits for the user.
+    FCore.LinkClosed();
     MessageSeam::MessageDlg(
         QStringLiteral("USB interface cable is not connected properly, please check and re-try."),
         MessageSeam::Kind::Information, QMessageBox::Ok, this);
@@ -371,6 +386,10 @@ void TMainFrm::RefreshDeviceList() {
     }
 }
 
-void TMainFrm::btnContinDataClick() { FCore.btnContinDataClick(); }
+void TMainFrm::btnContinDataClick() {
+    FCore.btnContinDataClick();
+}
 
-void TMainFrm::btnCurentDataClick() { FCore.btnCurentDataClick(); }
+void TMainFrm::btnCurentDataClick() {
+    FCore.btnCurentDataClick();
+}

@@ -122,6 +122,7 @@ private:
     bool FShown = false;
 
     QToolBar* dxToolBar = nullptr;
+    QToolButton* btnDisConn = nullptr;
     QToolButton* btnContinData = nullptr; // "Start Receive Data"
     QToolButton* btnCurentData = nullptr; // "Pause Receive Data"
     TRibbon* dxRibbon1 = nullptr;

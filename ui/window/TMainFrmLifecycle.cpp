@@ -41,6 +41,7 @@ void TMainFrm::BindDataModule(TDMFrm& DMFrm) {
     // The stream commands run as if their toolbar buttons were clicked.
     FGridTool->btnCurentDataClick = [this] { btnCurentData->click(); };
     FGridTool->btnContinDataClick = [this] { btnContinData->click(); };
+    FGridTool->StreamFree = [this] { return FCore.Gate().IsOpen(); };
     // The data module may go first at shut-down: nothing of the window may point into it then.
     connect(&DMFrm, &QObject::destroyed, this, &TMainFrm::DataModuleDestroyed, Qt::UniqueConnection);
 }

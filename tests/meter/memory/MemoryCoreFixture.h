@@ -52,6 +52,8 @@ public:
     void FeedRecall(uint32_t packed, const live::Reading& r) { FeedBytes(RecallFrame(packed, r)); }
     void FeedReply(const Bytes& payload) { FeedBytes(ReplyFrame(payload)); }
     void SetCount(int count) { FeedReply({0x11, uint8_t(count & 0xFF), uint8_t(count >> 8)}); }
+    // The meter's answer to a read request: a recalled record.
+    void AnswerRecord() { FeedRecall(kExampleDate, live::Reading{}); }
 
     // Every byte written, in order.
     Bytes Written() const {

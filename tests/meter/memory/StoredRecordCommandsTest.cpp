@@ -76,6 +76,9 @@ TEST_P(StoredRecordsEveryModel, ReadOneRecordPausesChecksAndRequests) {
     EXPECT_TRUE(m.messages.isEmpty());
     EXPECT_EQ(m.gridPageShown, C() ? 1 : 0);
 
+    EXPECT_TRUE(cmd.MemoryCommandRunning()) << "until the record has come";
+    m.AnswerRecord();
+    EXPECT_FALSE(cmd.MemoryCommandRunning());
     m.writes.clear();
     cmd.btnReadIndexClick();
     EXPECT_EQ(m.writes.size(), C() ? 1u : 9u) << "paused already: the request alone";
@@ -267,15 +270,25 @@ TEST_P(StoredRecordsEveryModel, ASecondReadAllDuringTheFirstLeavesItsProgressAlo
 struct MemoryCommand {
     const char* name;
     void (*run)(StoredRecordCommands&);
+    // The meter's answer to the command's last request, which ends it (null: none; Read-ALL ends
+    // with its dialog, the tab change's count query once written).
+    void (*answer)(MemoryCore&);
 };
 
+void CountReply(MemoryCore& m) {
+    m.SetCount(3);
+}
+void RecordReply(MemoryCore& m) {
+    m.AnswerRecord();
+}
+
 const MemoryCommand kMemoryCommands[] = {
-    {"QueryCount", [](StoredRecordCommands& c) { c.btnQueryDataCountClick(); }},
-    {"ReadOne", [](StoredRecordCommands& c) { c.btnReadIndexClick(); }},
-    {"ReadAll", [](StoredRecordCommands& c) { c.btnReadAllDataClick(); }},
-    {"DeleteOne", [](StoredRecordCommands& c) { c.btnDeleteIndexClick(); }},
-    {"DeleteAll", [](StoredRecordCommands& c) { c.btnDelAllDataClick(); }},
-    {"TabQueryCount", [](StoredRecordCommands& c) { c.QueryCountInOneWrite(); }},
+    {"QueryCount", [](StoredRecordCommands& c) { c.btnQueryDataCountClick(); }, CountReply},
+    {"ReadOne", [](StoredRecordCommands& c) { c.btnReadIndexClick(); }, RecordReply},
+    {"ReadAll", [](StoredRecordCommands& c) { c.btnReadAllDataClick(); }, nullptr},
+    {"DeleteOne", [](StoredRecordCommands& c) { c.btnDeleteIndexClick(); }, CountReply},
+    {"DeleteAll", [](StoredRecordCommands& c) { c.btnDelAllDataClick(); }, CountReply},
+    {"TabQueryCount", [](StoredRecordCommands& c) { c.QueryCountInOneWrite(); }, nullptr},
 };
 
 // A core that knows a count of 3, with the stream running, "2" in both index edits and a progress
@@ -321,8 +334,9 @@ class OneMemoryCommandAtATime
     : public ::testing::TestWithParam<std::tuple<MeterModel, MemoryCommand, MemoryCommand>> {};
 
 // The second command is clicked after each frame of the first in turn (the click waits in the event
-// queue, as a user's does, and reaches the button in the first wait that follows): the first writes
-// exactly what it writes alone, and the meter never sees the second's frames in between.
+// queue, as a user's does, and reaches the button in the first wait that follows, or once the
+// handler has returned, while the command waits for the meter's answer): the first writes exactly
+// what it writes alone, and the meter never sees the second's frames, until the answer has come.
 TEST_P(OneMemoryCommandAtATime, ASecondCommandWritesNothingWhileTheFirstRuns) {
     const MeterModel model = std::get<0>(GetParam());
     const MemoryCommand& first = std::get<1>(GetParam());
@@ -352,15 +366,19 @@ TEST_P(OneMemoryCommandAtATime, ASecondCommandWritesNothingWhileTheFirstRuns) {
             }
         };
         first.run(c.cmd);
-        EXPECT_EQ(c.m.Written(), alone) << "second clicked after frame " << after;
-        EXPECT_FALSE(c.cmd.MemoryCommandRunning()) << "the first has ended";
         QCoreApplication::processEvents(); // a click still waiting goes now
         EXPECT_TRUE(queued);
+        EXPECT_EQ(c.m.Written(), alone) << "second clicked after frame " << after;
+        if (first.answer) {
+            EXPECT_TRUE(c.cmd.MemoryCommandRunning()) << "the answer has not come";
+            first.answer(c.m);
+        }
+        EXPECT_FALSE(c.cmd.MemoryCommandRunning()) << "the first has ended";
     }
-    // Read-ALL, and QV560C's read of one record, take clicks in while they run.
-    const std::string name = first.name;
-    const bool waits = name == "ReadAll" || (name == "ReadOne" && model == MeterModel::C);
-    EXPECT_EQ(takenInWhileRunning > 0, waits);
+    // Every command takes clicks in while it runs (in its waits, its dialog, or while it waits for
+    // the answer after its handler has returned), but the tab change's query, which ends once
+    // written.
+    EXPECT_EQ(takenInWhileRunning > 0, std::string(first.name) != "TabQueryCount");
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, OneMemoryCommandAtATime,
@@ -372,12 +390,27 @@ INSTANTIATE_TEST_SUITE_P(Pairs, OneMemoryCommandAtATime,
                                     std::get<1>(info.param).name + "_then_" + std::get<2>(info.param).name;
                          });
 
-// However a command ends (refused with a message, cancelled, failed with an error), the next one
-// runs: the guard is given back.
+// Serves events until the condition holds or a generous bound has passed.
+bool ServeUntil(const std::function<bool()>& condition, int boundMs = 10000) {
+    const QDeadlineTimer bound(boundMs);
+    while (!condition() && !bound.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    return condition();
+}
+
+// A command that the meter never answers ends AnswerTimeoutMs after its handler returned.
+void NoAnswer(MemoryCore& m) {
+    EXPECT_TRUE(m.core.StoredRecords().MemoryCommandRunning()) << "it waits for the answer first";
+    EXPECT_TRUE(ServeUntil([&] { return !m.core.StoredRecords().MemoryCommandRunning(); }));
+}
+
+// However a command ends (refused with a message, cancelled, failed with an error, answered or
+// not), the next one runs: the guard is given back.
 struct CommandEnd {
     const char* name;
     void (*prepare)(MemoryCore&);
     MemoryCommand command;
+    void (*after)(MemoryCore&) = nullptr; // what ends it once its handler has returned
 };
 
 class TheNextCommandRuns : public ::testing::TestWithParam<std::tuple<MeterModel, CommandEnd>> {};
@@ -392,6 +425,8 @@ TEST_P(TheNextCommandRuns, AfterACommandHasEndedAnyWay) {
         end.command.run(cmd);
     } catch (const std::runtime_error&) {
     }
+    if (end.after)
+        end.after(m);
     EXPECT_FALSE(cmd.MemoryCommandRunning());
     for (const MemoryCommand& next : kMemoryCommands) {
         m.writes.clear();
@@ -402,6 +437,9 @@ TEST_P(TheNextCommandRuns, AfterACommandHasEndedAnyWay) {
         cmd.Seams.ShowProgress = [](ReadAllProgress&) { return false; };
         next.run(cmd);
         EXPECT_FALSE(m.writes.empty()) << next.name << " after " << end.name;
+        if (next.answer)
+            next.answer(m);
+        EXPECT_FALSE(cmd.MemoryCommandRunning()) << next.name << " ends with its answer";
     }
 }
 
@@ -437,7 +475,16 @@ const CommandEnd kCommandEnds[] = {
          m.core.StoredRecords().cxEdtDelIndexCurChange("");
      },
      kMemoryCommands[3]},
-    {"DeleteAll", [](MemoryCore&) {}, kMemoryCommands[4]},
+    {"DeleteAllAnswered", [](MemoryCore&) {}, kMemoryCommands[4], CountReply},
+    {"DeleteAllUnanswered", [](MemoryCore&) {}, kMemoryCommands[4], NoAnswer},
+    {"ReadOneUnanswered", [](MemoryCore& m) { m.SetCount(3); }, kMemoryCommands[1], NoAnswer},
+    {"ReadOneOfRecordZero",
+     [](MemoryCore& m) {
+         m.SetCount(3);
+         m.core.StoredRecords().cxEdtReadIndexCurChange("0");
+     },
+     kMemoryCommands[1]},
+    {"QueryCountUnanswered", [](MemoryCore&) {}, kMemoryCommands[0], NoAnswer},
 };
 
 INSTANTIATE_TEST_SUITE_P(Ends, TheNextCommandRuns,

@@ -140,7 +140,7 @@ void ProgramFixture::WatchProgressDialogs(std::function<bool(TSetProgressFrm*)> 
     FWatch.setInterval(20);
     FWatchClock.start();
     QObject::connect(&FWatch, &QTimer::timeout, [this, step = std::move(step)] {
-        auto* dialog = qobject_cast<TSetProgressFrm*>(QApplication::activeModalWidget());
+        TSetProgressFrm* dialog = ProgressDialog();
         if (dialog && FWatchClock.elapsed() > 60000) {
             ADD_FAILURE() << "the progress dialog is still open";
             dialog->reject();
@@ -150,6 +150,15 @@ void ProgramFixture::WatchProgressDialogs(std::function<bool(TSetProgressFrm*)> 
         }
     });
     FWatch.start();
+}
+
+TSetProgressFrm* ProgramFixture::ProgressDialog() {
+    // Modal to the window but for "DisConn": found as the window's open child, not as the
+    // application's modal widget.
+    for (TSetProgressFrm* dialog : window->findChildren<TSetProgressFrm*>())
+        if (dialog->isVisible())
+            return dialog;
+    return nullptr;
 }
 
 void ProgramFixture::StopWatching() {

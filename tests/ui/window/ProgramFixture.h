@@ -77,6 +77,8 @@ protected:
     // dialog when one is open (else null), until it returns true. A dialog still open a minute
     // after the start is rejected, so that a fault fails the test instead of hanging it.
     void WatchProgressDialogs(std::function<bool(TSetProgressFrm*)> step);
+    // The Read-ALL progress dialog while it is open, else null.
+    TSetProgressFrm* ProgressDialog();
     void StopWatching();
     // Closes every progress dialog with OK once its Read-ALL has stopped and the main table holds
     // `rows` rows: QV560A and QV560B wait for the user, QV560C's closes by itself.

@@ -279,6 +279,7 @@ protected:
             if (clicked)
                 return;
             clicked = true;
+            firstRunningAtClick = window->Core().StoredRecords().MemoryCommandRunning();
             c.second.click(*window, ReadDeleteTab());
         };
         if (c.moment != kInTheDialog)
@@ -302,6 +303,7 @@ protected:
     }
 
     bool clicked = false;
+    bool firstRunningAtClick = false;
 };
 
 class SecondCommandDuringReadAll : public SecondCommandDuring {};
@@ -351,7 +353,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SecondCommandDuringReadAll, ::testing::ValuesIn(
 class SecondCommandDuringReadOne : public SecondCommandDuring {};
 
 // "Read Data in Index" clicked twice (by mouse or by keys), or followed by a delete: the second
-// command runs after the first has ended, or (in QV560C's 300 ms wait) not at all.
+// command does nothing while the first runs (in QV560C's 300 ms wait, and until the record has
+// come), and runs on its own once the first has ended.
 TEST_P(SecondCommandDuringReadOne, RunsAfterTheFirstOrNotAtAll) {
     const InterleaveCase& c = GetParam();
     Open(c.model, kRecords);
@@ -362,16 +365,17 @@ TEST_P(SecondCommandDuringReadOne, RunsAfterTheFirstOrNotAtAll) {
     UserClick(ReadDeleteTab().btnReadIndex, input);
     const size_t bytesOfFirst = Sim.WrittenBytes().size();
     ASSERT_TRUE(WaitUntil([&] { return clicked; }, 10000));
-    EXPECT_FALSE(window->Core().StoredRecords().MemoryCommandRunning());
+    ASSERT_TRUE(WaitUntil([&] { return !window->Core().StoredRecords().MemoryCommandRunning(); }, 10000));
+    if (c.model == MeterModel::C && c.moment < 300) {
+        EXPECT_TRUE(firstRunningAtClick) << "clicked in the wait";
+    }
 
     std::vector<LoggedFrame> first, after;
     SplitAt(bytesOfFirst, first, after);
     EXPECT_THAT(CodesOf(first), ElementsAre(ccStream, ccReadIndex)) << "the read's frames alone";
     EXPECT_THAT(ReadIndexes(first), ElementsAre(2));
-    const bool inTheWait = c.model == MeterModel::C && c.moment < 300;
-    if (inTheWait || !after.empty()) {
-        EXPECT_EQ(CodesOf(after), inTheWait ? std::vector<uint8_t>{} : c.second.frames);
-    }
+    EXPECT_EQ(CodesOf(after), firstRunningAtClick ? std::vector<uint8_t>{} : c.second.frames)
+        << (firstRunningAtClick ? "clicked while the read ran" : "clicked once it had ended");
     const bool secondRead = !after.empty() && c.second.frames == kThenReadTwo.frames;
     const bool deleted = !after.empty() && c.second.frames == kThenDeleteAll.frames;
     const int rows = secondRead ? 2 : 1;
