@@ -5,6 +5,7 @@
 #include "models/ModelProfile.h"
 #include "tests/common/FileFaults.h"
 #include "tests/common/TypedFileDialog.h"
+#include "tests/ui/charts/ChartPanelFixture.h"
 #include "ui/charts/ChartPrintPreview.h"
 #include "ui/charts/PageNumberTool.h"
 #include "ui/seams/FileDialogSeam.h"
@@ -44,39 +45,6 @@
 
 namespace {
 
-// Records n points the way the live recording does: row number as X, a labelled point, the left
-// axis widened, page 1000 selected.
-void Record(ChartPanel& charts, int n, MeterModel model = MeterModel::C) {
-    const PointLabelLayout layout = PointLabelLayoutFor(model);
-    const QDate day(2015, 1, 27);
-    const QTime stamp(14, 5, 9);
-    for (int i = 0; i < n; ++i) {
-        RecordChart& chart = charts.Record();
-        const int no = chart.Series().Count() + 1;
-        const double y = 3.2 * std::sin(no / 25.0) + 0.4 * std::sin(no / 3.0);
-        chart.AddPoint(no, y, RecordPointLabel(layout, 3, {day, stamp.addSecs(no)}, QLocale::c()));
-        chart.WidenLeftAxis(y);
-        chart.SelectPage(1000);
-    }
-}
-
-class ChartPanelTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        QLocale::setDefault(QLocale::c());
-        window.resize(1103, 572);
-        window.show();
-        charts = &window.Charts();
-    }
-    void TearDown() override {
-        FileDialogSeam::SetHandler(nullptr);
-        MessageSeam::SetHandler(nullptr);
-    }
-    Program program{ProfileFor(MeterModel::C)};
-    TMainFrm& window = program.MainFrm();
-    ChartPanel* charts = nullptr;
-};
-
 TEST_F(ChartPanelTest, ChartsSitOnTheirPagesWithTheirToolRow) {
     auto* pc3 = window.findChild<QStackedWidget*>("cxPageControl3");
     ASSERT_NE(pc3, nullptr);
@@ -110,8 +78,7 @@ TEST(ChartPanelModels, QV560ACursorShowsFourDecimalsAndTheTwoDigitYear) {
     Program program(ProfileFor(MeterModel::A));
     ChartPanel& charts = program.MainFrm().Charts();
     charts.Record().AddPoint(
-        1, 0.5,
-        RecordPointLabel(PointLabelLayout::TimeFirst, 3, {QDate(2014, 12, 31), QTime(10, 20, 30)}));
+        1, 0.5, RecordPointLabel(PointLabelLayout::TimeFirst, 3, {QDate(2014, 12, 31), QTime(10, 20, 30)}));
     charts.ChartTool1SnapChange(charts.cht2, 0, 0, 1, 0.5, &charts.Record().Series(), 0);
     EXPECT_EQ(charts.lbl1->text(), "index:1 DateTime:  14/12/31 10:20:30  MainValue: 0.5000");
 }
@@ -359,50 +326,6 @@ TEST_F(ChartPanelTest, PulseWaveOfANonNumberShowsTheErrorBoxAndKeepsTheWave) {
     EXPECT_EQ(charts->Record().Series().Count(), 0) << "emptied before the conversion";
 }
 
-TEST_F(ChartPanelTest, PrintViewShowsThePreviewWithItsCaption) {
-    Record(*charts, 50);
-    QString caption;
-    QTimer::singleShot(0, [&] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            caption = w->windowTitle();
-            w->close();
-        }
-    });
-    charts->spBtnViewBmpClick();
-    EXPECT_EQ(caption, "KORVA Chart Print...");
-}
-
-// The preview opens at a size where the page can be read: not a strip with the page at a few per
-// cent, whatever the shape of the chart.
-TEST_F(ChartPanelTest, PrintViewOpensWhereThePageCanBeRead) {
-    Record(*charts, 300);
-    for (const QSize chartSize : {QSize(760, 480), QSize(400, 600)}) {
-        window.resize(chartSize.width() + 620, chartSize.height() + 240);
-        QApplication::processEvents();
-        QSize opened;
-        double zoom = 0;
-        QRect available;
-        QTimer::singleShot(0, [&] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (!w)
-                return;
-            QApplication::processEvents();
-            opened = w->size();
-            available = w->screen()->availableGeometry();
-            if (auto* view = w->findChild<QPrintPreviewWidget*>())
-                zoom = view->zoomFactor();
-            if (chartSize.width() > chartSize.height())
-                w->grab().save(QDir::temp().filePath("qv560_chart_preview.png"));
-            w->close();
-        });
-        charts->spBtnViewBmpClick();
-        EXPECT_GE(opened.width(), std::min(700, available.width() * 9 / 10) - 1);
-        EXPECT_GE(opened.height(), std::min(720, available.height() * 9 / 10) - 1);
-        EXPECT_LE(opened.height(), available.height());
-        EXPECT_GE(zoom, 0.35) << "the page is drawn too small to read";
-    }
-}
-
 // Points whose X (the row's No) the bottom axis labels: crowded or sparse, a label is drawn only
 // where it overlaps no other label of its row, and the first point of every crowd keeps its label.
 struct AxisLabelCase {
@@ -439,8 +362,8 @@ TEST_P(ChartAxisLabels, NoTwoLabelsOfARowOverlap) {
     const QDateTime stamp(QDate(2015, 1, 27), QTime(14, 5, 9), Qt::UTC);
     for (double x : c.xs) {
         const QDateTime at = stamp.addSecs(qint64(x));
-        charts.Record().AddPoint(x, std::sin(x / 7),
-                                 RecordPointLabel(layout, 3, DateAndTime{at.date(), at.time()}, QLocale::c()));
+        charts.Record().AddPoint(
+            x, std::sin(x / 7), RecordPointLabel(layout, 3, DateAndTime{at.date(), at.time()}, QLocale::c()));
     }
     charts.Record().SetLeftAxisAutomatic();
     charts.Record().SelectPage(1000);
@@ -543,96 +466,6 @@ TEST(ChartAxisLabelsOfAnImport, ATableWhoseNoJumpsIsLabelledLegibly) {
     }
     FileDialogSeam::SetHandler(nullptr);
     MessageSeam::SetHandler(nullptr);
-}
-
-// The preview's print command, as where no printer is installed: the PDF file chosen in the save
-// dialog, moved in whole through the file writer; the preview closes after it. On a disk that
-// cannot hold it the print says why, the old file stays whole and the preview stays open.
-class ChartPrintFromPreview : public ChartPanelTest, public ::testing::WithParamInterface<bool> {};
-
-TEST_P(ChartPrintFromPreview, WritesThePdfFileWholeOrSaysWhy) {
-    const bool fullDisk = GetParam();
-    FileFaults::FullDisk disk("size=256k");
-    if (fullDisk && !disk.Usable())
-        GTEST_SKIP() << "no file system can be mounted here";
-    QTemporaryDir dir;
-    const QString folder = fullDisk ? disk.Path() : dir.path();
-    const QString name = folder + "/chart.pdf";
-    {
-        QFile old(name);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old");
-    }
-    if (fullDisk)
-        disk.Fill(2048);
-    Record(*charts, 300);
-    int dialogs = 0;
-    FileDialogSeam::SetHandler([&](FileDialogSeam::Mode mode, FileDialogState& state) {
-        ++dialogs;
-        EXPECT_EQ(mode, FileDialogSeam::Mode::Save);
-        EXPECT_EQ(state.Filter, "PDF files|*.pdf");
-        state.FileName = name;
-        return true;
-    });
-    QStringList shown;
-    MessageSeam::SetHandler([&](MessageSeam::Kind, const QString&, const QString& text, auto) {
-        shown << text;
-        return QMessageBox::Ok;
-    });
-    bool found = false, closedByPrint = false;
-    QTimer::singleShot(0, [&] {
-        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-        if (!preview)
-            return;
-        preview->printer()->setOutputFormat(QPrinter::PdfFormat);
-        for (QAction* action : preview->findChildren<QAction*>())
-            if (action->text() == "Print") {
-                found = true;
-                action->trigger();
-                break;
-            }
-        closedByPrint = !preview->isVisible();
-        if (preview->isVisible())
-            preview->reject();
-    });
-    charts->spBtnViewBmpClick();
-    ASSERT_TRUE(found);
-    EXPECT_EQ(dialogs, 1);
-    QFile pdf(name);
-    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-    const QByteArray bytes = pdf.readAll();
-    QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
-    files.removeAll("filler");
-    EXPECT_EQ(files, QStringList{"chart.pdf"}) << "nothing left beside it";
-    if (fullDisk) {
-        ASSERT_EQ(shown.size(), 1);
-        EXPECT_TRUE(shown[0].contains(name)) << shown[0].toStdString();
-        EXPECT_TRUE(shown[0].contains("No space left on device")) << shown[0].toStdString();
-        EXPECT_EQ(bytes, "old");
-        EXPECT_FALSE(closedByPrint);
-    } else {
-        EXPECT_TRUE(shown.isEmpty()) << shown.join('\n').toStdString();
-        EXPECT_TRUE(bytes.startsWith("%PDF-"));
-        EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF"));
-        EXPECT_TRUE(closedByPrint);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Disks, ChartPrintFromPreview, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Full" : "Roomy"; });
-
-TEST_F(ChartPanelTest, ChartPrintsToPdf) {
-    Record(*charts, 200);
-    charts->cht2->Refresh();
-    QTemporaryDir dir;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir.filePath("chart.pdf"));
-    ASSERT_TRUE(PrintChart(&printer, charts->cht2));
-    QFile pdf(dir.filePath("chart.pdf"));
-    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-    EXPECT_EQ(pdf.read(5), "%PDF-");
-    EXPECT_GT(pdf.size(), 2000);
 }
 
 TEST_F(ChartPanelTest, ScreenshotOfAFewHundredPoints) {
