@@ -38,7 +38,7 @@ int32_t Cp2110Device::Initialise() {
         return status;
     if (part != HID_UART_PART_CP2110 && part != HID_UART_PART_CP2114)
         return HID_UART_DEVICE_NOT_SUPPORTED;
-    const auto enable = EncodeUartEnable(true);
+    const auto enable = EncodeUartEnable(UartSwitch::On);
     if (SendFeature(enable.data(), enable.size()) < 0)
         return HID_UART_DEVICE_IO_FAILED;
     return HID_UART_SUCCESS;
@@ -177,7 +177,7 @@ void Cp2110Device::Close() {
     std::lock_guard lock(FIoLock);
     if (!FConnection)
         return;
-    const auto disable = EncodeUartEnable(false);
+    const auto disable = EncodeUartEnable(UartSwitch::Off);
     FConnection->SendFeature(disable.data(), disable.size()); // best effort: the device may be gone
     FConnection.reset();
 }

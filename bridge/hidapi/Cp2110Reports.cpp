@@ -35,7 +35,9 @@ std::optional<UartSettings> DecodeUartConfig(const uint8_t* r, size_t length) {
     return s;
 }
 
-std::array<uint8_t, 2> EncodeUartEnable(bool enable) { return {UartEnable, uint8_t(enable ? 1 : 0)}; }
+std::array<uint8_t, 2> EncodeUartEnable(UartSwitch state) {
+    return {UartEnable, uint8_t(state == UartSwitch::On ? 1 : 0)};
+}
 
 std::array<uint8_t, 2> EncodePurge(uint8_t which) { return {PurgeFifos, which}; }
 

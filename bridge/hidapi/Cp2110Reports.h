@@ -55,7 +55,8 @@ std::array<uint8_t, 9> EncodeUartConfig(const UartSettings& settings);
 // Get report 0x50 as returned (ID in byte 0); empty when too short or of another ID.
 std::optional<UartSettings> DecodeUartConfig(const uint8_t* report, size_t length);
 
-std::array<uint8_t, 2> EncodeUartEnable(bool enable);
+enum class UartSwitch { Off, On };
+std::array<uint8_t, 2> EncodeUartEnable(UartSwitch state);
 std::array<uint8_t, 2> EncodePurge(uint8_t which);
 
 std::optional<VersionInfo> DecodeVersion(const uint8_t* report, size_t length);

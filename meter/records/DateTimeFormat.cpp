@@ -63,14 +63,14 @@ DateTimeFormat::DateTimeFormat(const QLocale& locale, const QString& dateFormat,
     FHasTime = !timeFormat.isEmpty();
     bool ok = FZero.size() == 1 || FZero.size() == 2;
     if (ok && FHasDate)
-        ok = Compile(locale, dateFormat, true);
+        ok = Compile(locale, dateFormat, FormatOf::Date);
     if (ok && FHasDate && FHasTime) {
         Token blank;
         blank.Text = QStringLiteral(" ");
         FTokens.push_back(blank);
     }
     if (ok && FHasTime)
-        ok = Compile(locale, timeFormat, false);
+        ok = Compile(locale, timeFormat, FormatOf::Time);
     FUsable = ok && (FHasDate || FHasTime);
     if (FUsable)
         FUsable = SelfCheck(locale, dateFormat, timeFormat);
@@ -79,7 +79,8 @@ DateTimeFormat::DateTimeFormat(const QLocale& locale, const QString& dateFormat,
 // Follows QLocale's reading of a format: runs of one letter are fields (with QLocale's caps on
 // their length), quoted text and every other character literal; a date format knows only date
 // fields and a time format only time fields.
-bool DateTimeFormat::Compile(const QLocale& locale, const QString& format, bool date) {
+bool DateTimeFormat::Compile(const QLocale& locale, const QString& format, FormatOf of) {
+    const bool date = of == FormatOf::Date;
     const bool ampm = !date && HasAmPm(format);
     int monthNameLength = 0;
     auto literal = [this](const QString& text) {

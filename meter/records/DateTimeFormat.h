@@ -55,7 +55,9 @@ private:
         QString Text2; // the PM text of AmPm
     };
 
-    bool Compile(const QLocale& locale, const QString& format, bool date);
+    // Which of the locale's two formats a format is: the fields it may hold.
+    enum class FormatOf { Date, Time };
+    bool Compile(const QLocale& locale, const QString& format, FormatOf of);
     bool SelfCheck(const QLocale& locale, const QString& dateFormat, const QString& timeFormat) const;
     void AppendNumber(QString& out, int value, int width) const;
     bool ReadNumber(QStringView text, qsizetype& i, int maxDigits, int* value, int* count) const;
