@@ -3,6 +3,7 @@
 // a delete's blocking sleep is none, the other commands clicked during Read-ALL (in its waits and
 // while its dialog shows) reach neither the meter nor the table, and "DisConn" clicked while the
 // progress dialog shows closes it at once and says why.
+#include "tests/common/HostFrames.h"
 #include "tests/desktop/DesktopFixture.h"
 
 #include "meter/live/LcdPanelState.h"
@@ -24,20 +25,10 @@ using ::testing::ElementsAre;
 
 namespace {
 
+using HostFrames::Codes;
+
 constexpr uint8_t ccStream = 0x0A, ccReadIndex = 0x0E, ccDeleteIndex = 0x0F, ccDeleteAll = 0x10,
                   ccQueryCount = 0x11;
-
-// The command codes of the frames the host wrote since the log was cleared.
-std::vector<uint8_t> Codes(const std::vector<uint8_t>& bytes) {
-    std::vector<uint8_t> codes;
-    size_t at = 0;
-    while (at + 5 <= bytes.size() && bytes[at] == 0xAB && bytes[at + 1] == 0xCD) {
-        codes.push_back(bytes[at + 4]);
-        at += 4 + size_t(bytes[at + 2] | bytes[at + 3] << 8);
-    }
-    EXPECT_EQ(at, bytes.size()) << "whole frames only";
-    return codes;
-}
 
 class MemoryCommandsByClick : public DesktopFixture, public ::testing::WithParamInterface<MeterModel> {
 protected:

@@ -3,6 +3,7 @@
 // command that writes to the meter or starts or stops the stream does nothing; a refused click
 // gives back nothing it never took; the link closing ends a memory command at once, as a failure
 // the user is told of.
+#include "tests/common/HostFrames.h"
 #include "tests/meter/memory/MemoryCoreFixture.h"
 
 #include "meter/memory/CommandWait.h"
@@ -20,6 +21,8 @@ using namespace live;
 using namespace memory;
 
 namespace {
+
+using HostFrames::WholeFrames;
 
 const MeterModel kModels[] = {MeterModel::A, MeterModel::B, MeterModel::C};
 
@@ -314,20 +317,6 @@ const LinkCase kLinkCases[] = {
     {"DeleteAll", [](StoredRecordCommands& c) { c.btnDelAllDataClick(); },
      "The meter was disconnected before it confirmed the deletion."},
 };
-
-// The number of whole frames at the start of `written`.
-int WholeFrames(const Bytes& written) {
-    size_t at = 0;
-    int frames = 0;
-    while (at + 5 <= written.size()) {
-        const size_t end = at + 4 + size_t(written[at + 2] | written[at + 3] << 8);
-        if (end > written.size())
-            break;
-        ++frames;
-        at = end;
-    }
-    return frames;
-}
 
 class LinkClosedDuringACommand : public ::testing::TestWithParam<std::tuple<MeterModel, LinkCase>> {};
 

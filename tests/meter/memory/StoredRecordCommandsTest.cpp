@@ -1,6 +1,7 @@
 // The commands of the tab "  Read And Delete  " through a TMainCore of each model: what they
 // write to the link, the checks and their messages, the waits, one command at a time, and DelayMs
 // itself.
+#include "tests/common/HostFrames.h"
 #include "tests/meter/memory/MemoryCoreFixture.h"
 
 #include "meter/memory/DelayMs.h"
@@ -16,6 +17,8 @@ using namespace live;
 using namespace memory;
 
 namespace {
+
+using HostFrames::WholeFrames;
 
 const MeterModel kModels[] = {MeterModel::A, MeterModel::B, MeterModel::C};
 std::string ModelParamName(const ::testing::TestParamInfo<MeterModel>& info) {
@@ -315,20 +318,6 @@ struct OneAtATimeCore {
     StoredRecordCommands& cmd;
     std::function<void(const Bytes&)> onWrite;
 };
-
-// The number of whole frames at the start of `written`, or -1 when it ends inside a frame.
-int WholeFrames(const Bytes& written) {
-    size_t at = 0;
-    int frames = 0;
-    while (at + 5 <= written.size()) {
-        const size_t end = at + 4 + size_t(written[at + 2] | written[at + 3] << 8);
-        if (end > written.size())
-            return -1;
-        ++frames;
-        at = end;
-    }
-    return at == written.size() ? frames : -1;
-}
 
 class OneMemoryCommandAtATime
     : public ::testing::TestWithParam<std::tuple<MeterModel, MemoryCommand, MemoryCommand>> {};

@@ -5,6 +5,7 @@
 // click queued behind a delete's blocking sleep, is one command.
 #include "meter/live/StatusPanels.h"
 #include "meter/records/RecordTable.h"
+#include "tests/common/HostFrames.h"
 #include "tests/ui/window/ProgramFixture.h"
 #include "ui/dialogs/TSetProgressFrm.h"
 #include "ui/dialogs/TSetRangeCodeFrm.h"
@@ -28,20 +29,10 @@ using ::testing::ElementsAre;
 
 namespace {
 
+using HostFrames::Codes;
+
 constexpr uint8_t ccStream = 0x0A, ccReadIndex = 0x0E, ccDeleteIndex = 0x0F, ccQueryCount = 0x11;
 constexpr int kRecords = 4;
-
-// The command codes of the frames the host wrote since the log was cleared.
-std::vector<uint8_t> Codes(const std::vector<uint8_t>& bytes) {
-    std::vector<uint8_t> codes;
-    size_t at = 0;
-    while (at + 5 <= bytes.size() && bytes[at] == 0xAB && bytes[at + 1] == 0xCD) {
-        codes.push_back(bytes[at + 4]);
-        at += 4 + size_t(bytes[at + 2] | bytes[at + 3] << 8);
-    }
-    EXPECT_EQ(at, bytes.size()) << "whole frames only";
-    return codes;
-}
 
 // A click as the window system sends it: press and release; the second click of a double click
 // comes as a double-click event and a release.
