@@ -5,6 +5,7 @@
 #include "meter/charts/PulseWave.h"
 #include "meter/files/FileReplacer.h"
 #include "ui/charts/ChartPrintPreview.h"
+#include "ui/printing/PdfFile.h"
 #include "ui/seams/FileDialogSeam.h"
 #include "ui/seams/MessageSeam.h"
 
@@ -31,9 +32,7 @@ QToolButton* FlatButton(const QString& name, const QString& caption, QWidget* pa
 ChartPanel::ChartPanel(const ModelProfile& profile, RecordChart& record, RecordChart& wave, QWidget* panel5,
                        QWidget* chartArea, QWidget* window)
     : QObject(window), FProfile(profile), FWindow(window), FRecord(record), FWave(wave) {
-    FPdfFile.Name = QStringLiteral("dlgChartToPdf");
-    FPdfFile.DefaultExt = QStringLiteral("pdf");
-    FPdfFile.Filter = QStringLiteral("PDF files|*.pdf");
+    FPdfFile = PdfFile::SaveDialog(QStringLiteral("dlgChartToPdf"));
     auto* pageControl3 = qobject_cast<QStackedWidget*>(chartArea);
     auto* row = qobject_cast<QHBoxLayout*>(panel5->layout());
     if (!row)

@@ -1,11 +1,8 @@
 #include "ui/charts/ChartPrintPreview.h"
 
 #include "meter/records/FileDialogState.h"
-#include "ui/printing/PdfFile.h"
 #include "ui/printing/PrintTarget.h"
-#include "ui/seams/FileDialogSeam.h"
 #include "ui/seams/MessageSeam.h"
-#include "ui/seams/PrintDialogSeam.h"
 #include "ui/style/PreviewSize.h"
 
 #include <QAction>
@@ -39,16 +36,9 @@ QAction* PrintAction(QPrintPreviewDialog& preview) {
 
 // Prints the chart where the user chooses; true when it was printed. A failure is shown.
 bool PrintFromPreview(QPrinter& printer, QWidget* chart, FileDialogState& pdfFile, QWidget* parent) {
-    std::unique_ptr<PrintTarget> target;
-    if (printer.outputFormat() == QPrinter::NativeFormat) {
-        if (!PrintDialogSeam::Execute(printer, 1, 1, parent))
-            return false;
-        target = PrintTarget::For(printer);
-    } else {
-        if (!FileDialogSeam::Execute(FileDialogSeam::Mode::Save, pdfFile, parent, PdfFile::FileNameFor))
-            return false;
-        target = std::make_unique<PdfFile>(PdfFile::FileNameFor(pdfFile.FileName), printer);
-    }
+    const std::unique_ptr<PrintTarget> target = PrintTarget::Ask(printer, 1, 1, pdfFile, parent);
+    if (!target)
+        return false;
     bool printed = false;
     if (target->Begin() && target->Ok()) {
         // The end of the painter writes the page; only then can the target finish.

@@ -4,9 +4,7 @@
 #include "ui/grids/PrintPageView.h"
 #include "ui/printing/PdfFile.h"
 #include "ui/printing/PrintTarget.h"
-#include "ui/seams/FileDialogSeam.h"
 #include "ui/seams/MessageSeam.h"
-#include "ui/seams/PrintDialogSeam.h"
 #include "ui/style/PreviewSize.h"
 
 #include <QActionGroup>
@@ -50,9 +48,7 @@ GridPrintPreview::GridPrintPreview(GridPrintPages pages, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     setSizeGripEnabled(true);
-    FPdfFile.Name = QStringLiteral("dlgPrintToPdf");
-    FPdfFile.DefaultExt = QStringLiteral("pdf");
-    FPdfFile.Filter = QStringLiteral("PDF files|*.pdf");
+    FPdfFile = PdfFile::SaveDialog(QStringLiteral("dlgPrintToPdf"));
 
     FView = new PrintPageView(this);
     BuildToolBar();
@@ -245,7 +241,10 @@ void GridPrintPreview::Print() {
 }
 
 void GridPrintPreview::PrintThroughDialog() {
-    if (Printing() || !PrintDialogSeam::Execute(*FPrinter, 1, FLayout.Pages, this))
+    if (Printing())
+        return;
+    std::unique_ptr<PrintTarget> target = PrintTarget::AskPrintDialog(*FPrinter, 1, FLayout.Pages, this);
+    if (!target)
         return;
     LayOut(); // the dialog may have chosen other paper
     int first = 1, last = FLayout.Pages;
@@ -253,13 +252,14 @@ void GridPrintPreview::PrintThroughDialog() {
         first = std::clamp(FPrinter->fromPage(), 1, FLayout.Pages);
         last = std::clamp(FPrinter->toPage(), first, FLayout.Pages);
     }
-    PrintPages(PrintTarget::For(*FPrinter), first, last);
+    PrintPages(std::move(target), first, last);
 }
 
 void GridPrintPreview::PrintToFile() {
-    if (Printing() || !FileDialogSeam::Execute(FileDialogSeam::Mode::Save, FPdfFile, this, PdfFile::FileNameFor))
+    if (Printing())
         return;
-    PrintPages(std::make_unique<PdfFile>(PdfFile::FileNameFor(FPdfFile.FileName), *FPrinter), 1, FLayout.Pages);
+    if (std::unique_ptr<PrintTarget> target = PrintTarget::AskPdfFile(*FPrinter, FPdfFile, this))
+        PrintPages(std::move(target), 1, FLayout.Pages);
 }
 
 void GridPrintPreview::PrintPages(std::unique_ptr<PrintTarget> target, int first, int last) {

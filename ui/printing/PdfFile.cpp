@@ -56,6 +56,14 @@ QString PdfFile::FileNameFor(const QString& chosen) {
     return chosen + QStringLiteral(".pdf");
 }
 
+FileDialogState PdfFile::SaveDialog(const QString& name) {
+    FileDialogState dialog;
+    dialog.Name = name;
+    dialog.DefaultExt = QStringLiteral("pdf");
+    dialog.Filter = QStringLiteral("PDF files|*.pdf");
+    return dialog;
+}
+
 PdfFile::~PdfFile() {
     FWriter.reset();
     FStream.reset();

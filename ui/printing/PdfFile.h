@@ -1,5 +1,6 @@
 #pragma once
 
+#include "meter/records/FileDialogState.h"
 #include "ui/printing/PrintTarget.h"
 
 #include <QPageLayout>
@@ -28,6 +29,8 @@ public:
     // the name already ends in it, in any letter case. The dialog itself adds it only to a name
     // without a dot, so "log.2024" would otherwise become a file no PDF reader offers to open.
     static QString FileNameFor(const QString& chosen);
+    // The save dialog of a print to PDF, named `name`: PDF files only.
+    static FileDialogState SaveDialog(const QString& name);
 
     bool Begin() override;
     QPagedPaintDevice& Device() override;

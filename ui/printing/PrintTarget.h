@@ -5,6 +5,8 @@
 
 class QPagedPaintDevice;
 class QPrinter;
+class QWidget;
+struct FileDialogState;
 
 // Where the pages of a print go: a printer of the system, or a PDF file. A print begins the
 // target, paints its pages on Device(), ends the painter and finishes the target; a failure on
@@ -13,9 +15,19 @@ class PrintTarget {
 public:
     virtual ~PrintTarget() = default;
 
-    // The target for what a printer is set to: the PDF file it names when it prints to a file,
-    // else the printer itself.
-    static std::unique_ptr<PrintTarget> For(QPrinter& printer);
+    // Where a print of pages minPage to maxPage goes, as the user chooses it; null when the user
+    // cancelled. A printer of the system is chosen in the print dialog, which sets the printer,
+    // the page range or a file to print to on `printer`; a printer that prints to a file has its
+    // PDF file chosen in the save dialog `pdfFile` instead.
+    static std::unique_ptr<PrintTarget> Ask(QPrinter& printer, int minPage, int maxPage,
+                                            FileDialogState& pdfFile, QWidget* parent);
+    // The print dialog's way only (its choice set on `printer`); null when it was cancelled.
+    static std::unique_ptr<PrintTarget> AskPrintDialog(QPrinter& printer, int minPage, int maxPage,
+                                                       QWidget* parent);
+    // A PDF file chosen in the save dialog `pdfFile`, its pages laid out as `printer`'s; null
+    // when the dialog was cancelled.
+    static std::unique_ptr<PrintTarget> AskPdfFile(const QPrinter& printer, FileDialogState& pdfFile,
+                                                   QWidget* parent);
 
     // Makes the target ready for the painter; false when it cannot be.
     virtual bool Begin() = 0;
