@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QTimer>
@@ -138,9 +139,22 @@ protected:
     // No modal window is left: every dialog has ended.
     static bool NoModal() { return QApplication::activeModalWidget() == nullptr; }
 
-    // A click on "Conn" connects: the main window takes clicks.
+    // Whether the X server still shows a file dialog window: the GTK dialog's window goes some
+    // moments after the dialog has returned, and a click meanwhile lands on it.
+    static bool SaveWindowShown() {
+        QProcess search;
+        search.start(QStringLiteral("xdotool"),
+                     {"search", "--onlyvisible", "--name", QStringLiteral("^Save As")});
+        search.waitForFinished(5000);
+        return !search.readAllStandardOutput().trimmed().isEmpty();
+    }
+
+    // A click on "Conn" connects: the main window takes clicks, once the dialog has gone from the
+    // screen as a person sees it go.
     void ExpectTheWindowTakesClicks() {
         ASSERT_TRUE(NoModal());
+        ASSERT_TRUE(WaitUntil([] { return !SaveWindowShown(); }, 10000))
+            << "a file dialog stays on the screen";
         XClick(Button("btnConn"));
         EXPECT_TRUE(WaitForX());
         EXPECT_TRUE(WaitUntil([this] { return window->Link().Connected(); }, 10000));
@@ -232,6 +246,57 @@ TEST_F(SaveDialogTest, PrintToPdfNoBringsTheDialogBack) {
     EXPECT_TRUE(Read("g2.pdf").startsWith("%PDF")) << Read("g2.pdf").left(20).toStdString();
     EXPECT_TRUE(messages.filter("Cannot").isEmpty()) << messages.join('\n').toStdString();
     preview->close();
+    ExpectTheWindowTakesClicks();
+}
+
+// Print to PDF from the chart's print preview, a modal dialog of its own: the same question, the
+// same dialog back on "No"; the preview closes after the print.
+TEST_F(SaveDialogTest, ChartPrintToPdfNoBringsTheDialogBack) {
+    StartOnScreen(MeterModel::C);
+    Write("h1.pdf", "old");
+    replies << QStringLiteral("h2");
+    bool clicked = false;
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (clicked || !preview || !preview->windowHandle() || !preview->windowHandle()->isExposed())
+            return;
+        clicked = true;
+        preview->printer()->setOutputFormat(QPrinter::PdfFormat); // as where no printer is installed
+        QToolButton* print = nullptr;
+        for (QAction* action : preview->findChildren<QAction*>())
+            if (action->text() == "Print")
+                for (QToolBar* bar : preview->findChildren<QToolBar*>())
+                    if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+                        button && button->isVisible())
+                        print = button;
+        if (!print) {
+            ADD_FAILURE() << "the preview shows no print button";
+            preview->reject();
+            return;
+        }
+        TypeIntoDialog(QStringLiteral("h1"));
+        XClick(print);
+    });
+    poll.start();
+    // Against a hang: a preview still open a minute on is closed, failing the test.
+    QTimer previewWatchdog;
+    previewWatchdog.setSingleShot(true);
+    QObject::connect(&previewWatchdog, &QTimer::timeout, [] {
+        if (auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget()))
+            preview->reject();
+    });
+    previewWatchdog.start(60000);
+    XClick(Button("spBtnViewBmp"));
+    ASSERT_TRUE(
+        WaitUntil([&] { return clicked && QFile::exists(dir.filePath("h2.pdf")) && NoModal(); }, 120000));
+    poll.stop();
+    EXPECT_TRUE(WaitForX());
+    EXPECT_EQ(questions, QStringList{Question("h1.pdf")});
+    EXPECT_EQ(Read("h1.pdf"), "old");
+    EXPECT_TRUE(Read("h2.pdf").startsWith("%PDF")) << Read("h2.pdf").left(20).toStdString();
+    EXPECT_TRUE(messages.filter("Cannot").isEmpty()) << messages.join('\n').toStdString();
     ExpectTheWindowTakesClicks();
 }
 

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QToolBar>
 
 #include <algorithm>
 #include <memory>
@@ -69,8 +70,10 @@ void ShowChartPrintPreview(QWidget* owner, QWidget* chart, const QString& captio
                                                                     : QPageLayout::Portrait);
         // Left to itself, the preview of a landscape page opens as a strip with the page too small to
         // read; it opens at the size of the grid's preview instead (the dialog centres itself on its
-        // owner).
-        preview->resize(PreviewOpeningSize(owner ? owner->screen() : chart->screen()));
+        // owner), wide enough for its tool bar.
+        const QToolBar* bar = preview->findChild<QToolBar*>();
+        preview->resize(
+            PreviewOpeningSize(owner ? owner->screen() : chart->screen(), bar ? bar->sizeHint().width() : 0));
         QObject::connect(preview.get(), &QPrintPreviewDialog::paintRequested, preview.get(),
                          [chart](QPrinter* shown) { PrintChart(shown, chart); });
         // Its print command prints our way: its own would write a PDF file in place, the old one

@@ -60,7 +60,7 @@ GridPrintPreview::GridPrintPreview(GridPrintPages pages, QWidget* parent)
     connect(FView, &PrintPageView::CurrentPageChanged, this, &GridPrintPreview::ShowCurrentPage);
     connect(FView, &PrintPageView::ZoomChanged, this, &GridPrintPreview::ShowZoom);
     LayOut();
-    resize(PreviewOpeningSize(parent ? parent->screen() : screen()));
+    resize(PreviewOpeningSize(parent ? parent->screen() : screen(), FToolBar->sizeHint().width()));
     FView->setFocus();
 }
 
