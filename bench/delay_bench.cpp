@@ -1,8 +1,8 @@
-// What a DelayMs wait costs the main thread in CPU time while a 10 ms timer (the frame timer's
-// pace) keeps firing: the wait sleeps between events, so it should cost a small part of its
+// What a memory command's wait (CommandWait::Wait) costs the main thread in CPU time while a 10 ms timer (the
+// frame timer's pace) keeps firing: the wait sleeps between events, so it should cost a small part of its
 // length. Goal: cpu_ms_per_wait below half of the wait (the old busy loop cost all of it), and
 // whole = 1 (every wait lasted its time and reported so).
-#include "meter/memory/DelayMs.h"
+#include "meter/memory/CommandWait.h"
 
 #include "bench/BenchSupport.h"
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-void BM_DelayMs(benchmark::State& state) {
+void BM_CommandWait(benchmark::State& state) {
     const int ms = int(state.range(0));
     QTimer tick;
     int ticks = 0;
@@ -23,7 +23,7 @@ void BM_DelayMs(benchmark::State& state) {
     for (auto _ : state) {
         const QDeadlineTimer end(ms, Qt::PreciseTimer);
         const double t0 = ThreadUs();
-        whole = DelayMs(ms) && end.hasExpired() && whole;
+        whole = CommandWait().Wait(ms) && end.hasExpired() && whole;
         cpuUs += ThreadUs() - t0;
         ++waits;
     }
@@ -34,7 +34,7 @@ void BM_DelayMs(benchmark::State& state) {
         state.SkipWithError("a wait ended early");
 }
 
-BENCHMARK(BM_DelayMs)->Arg(300)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommandWait)->Arg(300)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

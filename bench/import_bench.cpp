@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cstdio>
 #include <string>
@@ -125,7 +126,7 @@ int main(int argc, char** argv) {
         clock.start();
         last = 0;
         running = true;
-        w.GridTool().spBtnImportClick();
+        w.findChild<QToolButton*>(QStringLiteral("spBtnImport"))->click();
         importNs = clock.nsecsElapsed();
         longest = std::max(longest, importNs - last); // the stretch after the last tick
         running = false;

@@ -83,7 +83,7 @@ void BM_ReadAll(benchmark::State& state, MeterModel model, char letter) {
     }
     core.Receiver().tmr1.start();
     StoredRecordCommands& cmd = core.StoredRecords();
-    cmd.btnQueryDataCountClick();
+    core.Gate().Command(&cmd, &StoredRecordCommands::btnQueryDataCountClick)();
     if (!Pump([&] { return core.Replies().DataCount() == count; }, 3000)) {
         state.SkipWithError("no count reply");
         return;
@@ -107,7 +107,7 @@ void BM_ReadAll(benchmark::State& state, MeterModel model, char letter) {
 
     for (auto _ : state) {
         table.EmptyDataSet();
-        cmd.btnReadAllDataClick();
+        core.Gate().Command(&cmd, &StoredRecordCommands::btnReadAllDataClick)();
         Pump([] { return false; }, 300); // a stray or repeated answer would still arrive now
         state.SetIterationTime(elapsedMs / 1000.0);
     }

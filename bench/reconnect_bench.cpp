@@ -196,7 +196,7 @@ Result Soak(Sim& sim, MeterModel model, int reconnects, unsigned seed) {
     const auto connect = [&] {
         connections.emplace_back();
         link.Connect();
-        core.btnContinDataClick();
+        core.Gate().Command(&core, &TMainCore::btnContinDataClick)();
         receiver.tmr1.start();
     };
     const auto disconnect = [&] {

@@ -142,7 +142,7 @@ void ThroughCore(Sim& sim, int hours) {
         std::printf("ERROR: no simulated device\n");
         return;
     }
-    core.btnContinDataClick();
+    core.Gate().Command(&core, &TMainCore::btnContinDataClick)();
     RunDay("through the core", sim, link, core, hours);
     link.Disconnect();
     TDMFrm freshDm(true);

@@ -17,16 +17,16 @@ TMainCore::TMainCore(const ModelProfile& profile, TDMFrm* DMFrm, QObject* parent
                              nullptr, nullptr, &FRecorder}),
       FCommands({&FReading, &FReceiver, &FRanges, &FLcdPanel, &FFrames, &profile.Frames,
                  static_cast<LinkWriter*>(this), [this] { return LinkConnected && LinkConnected(); },
-                 [this] { return PubShareInfo.get(); }, &FGate}),
+                 [this] { return PubShareInfo.get(); }}),
       FRecallDecoder(profile, {&FReceiver, &FReading, &FDisplay, &FLcdPanel, &FRanges, &Fcht2, nullptr,
                                &FLiveDecoder, &ReadAllState}),
       FReplies(this), FReplyDecoder(FReceiver, FReplies),
       FStoredRecords(ReadBackVariantFor(profile.Model),
                      {&FFrames, &profile.Frames, static_cast<LinkWriter*>(this), &FReading, &FReplies,
-                      &FPanels, &ReadAllState, [this] { return FIsPause; }, &FGate}) {
+                      &FPanels, &ReadAllState, [this] { return FIsPause; }}) {
     FReceiver.SetDecoders(this);
     FRecallDecoder.Now = [this] { return Now(); };
-    FStoredRecords.Seams.PauseReceive = [this] { PauseStream(); };
+    FStoredRecords.Seams.PauseReceive = [this](const Pass& pass) { btnCurentDataClick(pass); };
     BindDataModule(DMFrm);
 }
 
@@ -67,37 +67,36 @@ bool TMainCore::Transmit(const uint8_t* Data, uint32_t BytesToWrite, uint32_t* B
     return LinkTransmit && LinkTransmit(Data, BytesToWrite, BytesWrite);
 }
 
-void TMainCore::Send(std::span<const uint8_t> frame, FrameId id) {
+void TMainCore::Send(const Pass&, std::span<const uint8_t> frame, FrameId id) {
     FSender.Send(frame, FProfile.Frames.WayOf(id));
 }
 
-void TMainCore::btnContinDataClick() {
-    if (!FGate.IsOpen())
-        return;
+void TMainCore::btnContinDataClick(const Pass& pass) {
     FIsPause = false;
-    Send(FFrames.StreamOnFrame, FrameId::StreamOn);
+    Send(pass, FFrames.StreamOnFrame, FrameId::StreamOn);
 }
 
-void TMainCore::btnCurentDataClick() {
-    if (FGate.IsOpen())
-        PauseStream();
-}
-
-void TMainCore::PauseStream() {
+void TMainCore::btnCurentDataClick(const Pass& pass) {
     FIsPause = true;
-    Send(FFrames.StreamOffFrame, FrameId::StreamOff);
+    Send(pass, FFrames.StreamOffFrame, FrameId::StreamOff);
 }
 
-void TMainCore::SyncDateTime() {
-    if (!FGate.IsOpen())
-        return;
-    Send(FFrames.CompleteSetClockFrame(PackedDateTime::Pack(Now())), FrameId::SetClock);
+void TMainCore::SyncDateTime(const Pass& pass) {
+    Send(pass, FFrames.CompleteSetClockFrame(PackedDateTime::Pack(Now())), FrameId::SetClock);
 }
 
-void TMainCore::SelectFunction(int measureCode) {
-    if (!FGate.IsOpen() || !LinkConnected || !LinkConnected())
+void TMainCore::SelectFunction(const Pass& pass, int measureCode) {
+    if (!LinkConnected || !LinkConnected())
         return;
-    Send(FFrames.FunctionFrames(measureCode), FrameId::Function);
+    Send(pass, FFrames.FunctionFrames(measureCode), FrameId::Function);
+}
+
+void TMainCore::LinkClosed() {
+    // A whole answer that arrived before the link closed (a block the reader handed over while
+    // it stopped, say) is decoded now, so it ends its command as answered instead of being added
+    // to the table after the user was told that the command failed.
+    FReceiver.DecodeWholeFrames();
+    FStoredRecords.LinkClosed();
 }
 
 void TMainCore::dxRibbon1TabChanged(int index) {
@@ -112,7 +111,7 @@ void TMainCore::dxRibbon1TabChanged(int index) {
         break;
     case dxtabReadDelete:
         // The count query in one write, whatever the link state; its answer fills the count edit.
-        FStoredRecords.QueryCountInOneWrite();
+        FGate.Enter([this](const Pass& pass) { FStoredRecords.QueryCountInOneWrite(pass); });
         break;
     default:
         break;

@@ -66,33 +66,31 @@ public:
     std::function<bool(const uint8_t* data, uint32_t count, uint32_t* written)> LinkTransmit;
     std::function<bool()> LinkConnected;
 
-    // One command at a time: held by a memory command from its start to its end; every command
-    // that writes to the meter or starts or stops the stream does nothing while it is closed.
-    const CommandGate& Gate() const { return FGate; }
+    // One command at a time, and the one way in for every command that writes to the meter or
+    // starts or stops the stream: each handler below takes the gate's Pass, so it runs only when
+    // entered through the gate (see CommandGate). A memory command holds it until it ends.
+    CommandGate& Gate() { return FGate; }
+    using Pass = CommandGate::Pass;
 
-    // Reading stream: "Start Receive Data" and "Pause Receive Data"; nothing while the gate is
-    // closed (the memory commands pause the stream themselves).
-    void btnContinDataClick();
-    void btnCurentDataClick();
+    // Reading stream: "Start Receive Data" and "Pause Receive Data".
+    void btnContinDataClick(const Pass& pass);
+    void btnCurentDataClick(const Pass& pass);
     bool FIsPause = false;
 
-    // A function-select button: sends the function frame of the measure code while connected and
-    // the gate is open.
-    void SelectFunction(int measureCode);
+    // A function-select button: sends the function frame of the measure code while connected.
+    void SelectFunction(const Pass& pass, int measureCode);
 
-    // Sets the meter's clock to the PC's local date and time; nothing while the gate is closed.
-    void SyncDateTime();
+    // Sets the meter's clock to the PC's local date and time.
+    void SyncDateTime(const Pass& pass);
 
-    // The link closed (DisConn, the device removed): a running memory command ends at once.
-    void LinkClosed() { FStoredRecords.LinkClosed(); }
+    // The link closed (DisConn, the device removed): what arrived whole is decoded first, then a
+    // running memory command ends at once.
+    void LinkClosed();
     // The PC's clock; tests set their own.
     std::function<DateAndTime()> Now = [] { return DateAndTime::Now(); };
 
-    // Sends a frame the way the model writes it.
-    void Send(std::span<const uint8_t> frame, FrameId id);
-
     // After the active ribbon tab changed (index of the tab now active); models without the
-    // handler do nothing.
+    // handler do nothing. Entering "  Read And Delete  " queries the count through the gate.
     void dxRibbon1TabChanged(int index);
 
     // The meter's memory: recalled records, the replies to the count, memory-state and
@@ -100,7 +98,7 @@ public:
     RecallDecoder& Recall() { return FRecallDecoder; }
     MemoryReplies& Replies() { return FReplies; }
     StoredRecordCommands& StoredRecords() { return FStoredRecords; }
-    void DoReadIndex(int aValue) { FStoredRecords.DoReadIndex(aValue); }
+    void DoReadIndex(const Pass& pass, int aValue) { FStoredRecords.DoReadIndex(pass, aValue); }
     // Set when the decoding of a recalled record has ended (also a failed one); Read-ALL takes it
     // back and requests the next record.
     bool ReadAllState = false;
@@ -110,8 +108,8 @@ private:
     void AnalyseRecallFrame() override;
     void AnalyseReplyFrame() override { FReplyDecoder.AnalyseReplyFrame(); }
     bool Transmit(const uint8_t* Data, uint32_t BytesToWrite, uint32_t* BytesWrite) override;
-    // Pauses the stream whatever the gate says: the memory commands' own pause.
-    void PauseStream();
+    // Sends a frame the way the model writes it.
+    void Send(const Pass& pass, std::span<const uint8_t> frame, FrameId id);
 
     const ModelProfile& FProfile;
     CommandGate FGate;

@@ -7,16 +7,15 @@ bool CommandSender::SendBytes(std::span<const uint8_t> frame) {
     return FLink.Transmit(frame.data(), static_cast<uint32_t>(frame.size()), &written);
 }
 
-void CommandSender::SendByteWise(std::span<const uint8_t> frame) {
+bool CommandSender::SendByteWise(std::span<const uint8_t> frame) {
+    bool all = !frame.empty();
     for (const uint8_t& byte : frame) {
         uint32_t written = 0;
-        FLink.Transmit(&byte, 1, &written);
+        all = FLink.Transmit(&byte, 1, &written) && all;
     }
+    return all;
 }
 
-void CommandSender::Send(std::span<const uint8_t> frame, SendWay way) {
-    if (way == SendWay::Block)
-        SendBytes(frame);
-    else
-        SendByteWise(frame);
+bool CommandSender::Send(std::span<const uint8_t> frame, SendWay way) {
+    return way == SendWay::Block ? SendBytes(frame) : SendByteWise(frame);
 }

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <span>
 
-// Hands command frames to the link. Nothing waits for an answer, and apart from SendBytes' result
-// no write result is looked at: a failed byte does not stop the bytes after it.
+// Hands command frames to the link. Nothing waits for an answer, and a failed byte does not stop
+// the bytes after it; the result says whether the link took the whole frame.
 class CommandSender {
 public:
     explicit CommandSender(LinkWriter& link) : FLink(link) {}
@@ -16,11 +16,12 @@ public:
     // not written and gives false.
     bool SendBytes(std::span<const uint8_t> frame);
 
-    // One Transmit call of one byte per byte, first to last; the results are ignored.
-    void SendByteWise(std::span<const uint8_t> frame);
+    // One Transmit call of one byte per byte, first to last, whatever each returns; true when the
+    // bridge accepted every byte (and there was one).
+    bool SendByteWise(std::span<const uint8_t> frame);
 
     // SendBytes or SendByteWise as the model writes the frame.
-    void Send(std::span<const uint8_t> frame, SendWay way);
+    bool Send(std::span<const uint8_t> frame, SendWay way);
 
 private:
     LinkWriter& FLink;

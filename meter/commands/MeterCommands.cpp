@@ -1,7 +1,6 @@
 #include "meter/commands/MeterCommands.h"
 
 #include "meter/commands/CommandFrames.h"
-#include "meter/commands/CommandGate.h"
 #include "meter/commands/EditNumber.h"
 #include "meter/frames/FrameReceiver.h"
 #include "meter/frames/MeterFrame.h"
@@ -56,29 +55,19 @@ bool MeterCommands::Connected() const {
     return F.LinkConnected && F.LinkConnected();
 }
 
-bool MeterCommands::GateOpen() const {
-    return F.Gate->IsOpen();
-}
-
-void MeterCommands::Send(std::span<const uint8_t> frame, FrameId id) {
+void MeterCommands::Send(const Pass&, std::span<const uint8_t> frame, FrameId id) {
     FSender.Send(frame, F.FrameSet->WayOf(id));
 }
 
-void MeterCommands::btnHoldClick() {
-    if (!GateOpen())
-        return;
-    Send(F.Frames->HoldFrame, FrameId::Hold);
+void MeterCommands::btnHoldClick(const Pass& pass) {
+    Send(pass, F.Frames->HoldFrame, FrameId::Hold);
 }
 
-void MeterCommands::btnHzViewClick() {
-    if (!GateOpen())
-        return;
-    Send(F.Frames->HzViewFrame, FrameId::HzView);
+void MeterCommands::btnHzViewClick(const Pass& pass) {
+    Send(pass, F.Frames->HzViewFrame, FrameId::HzView);
 }
 
-void MeterCommands::btnPeakClick() {
-    if (!GateOpen())
-        return;
+void MeterCommands::btnPeakClick(const Pass& pass) {
     const TReadingState& r = *F.Reading;
     CommandFrames& f = *F.Frames;
     if (FlagIs(r, sfMaxMin, '1') || F.Receiver->Fframe_Code == RecallFrameCode)
@@ -86,34 +75,28 @@ void MeterCommands::btnPeakClick() {
     // While peak is on, each press steps the meter on; the press made while it reports the
     // aggregate code "11" turns it off.
     if (!FlagIs(r, sfPeak, '0') && r.FMaxMin_code == QLatin1String("11"))
-        Send(f.PeakOffFrame, FrameId::PeakOff);
+        Send(pass, f.PeakOffFrame, FrameId::PeakOff);
     else
-        Send(f.PeakOnFrame, FrameId::PeakOn);
+        Send(pass, f.PeakOnFrame, FrameId::PeakOn);
 }
 
-void MeterCommands::btnMaxMinClick() {
-    if (!GateOpen())
-        return;
+void MeterCommands::btnMaxMinClick(const Pass& pass) {
     const TReadingState& r = *F.Reading;
     CommandFrames& f = *F.Frames;
     if (FlagIs(r, sfRelative, '1') || FlagIs(r, sfPeak, '1') || F.Receiver->Fframe_Code == RecallFrameCode)
         return;
     if (!FlagIs(r, sfMaxMin, '0') && r.FMaxMin_code == QLatin1String("11"))
-        Send(f.MaxMinOffFrame, FrameId::MaxMinOff);
+        Send(pass, f.MaxMinOffFrame, FrameId::MaxMinOff);
     else
-        Send(f.MaxMinOnFrame, FrameId::MaxMinOn);
+        Send(pass, f.MaxMinOnFrame, FrameId::MaxMinOn);
 }
 
-void MeterCommands::btnRange_AutoModelClick() {
-    if (!GateOpen())
-        return;
+void MeterCommands::btnRange_AutoModelClick(const Pass& pass) {
     if (Connected())
-        Send(F.Frames->AutoRangeFrame, FrameId::AutoRange);
+        Send(pass, F.Frames->AutoRangeFrame, FrameId::AutoRange);
 }
 
-void MeterCommands::btnRange_ManulModelClick() {
-    if (!GateOpen())
-        return;
+void MeterCommands::btnRange_ManulModelClick(const Pass& pass) {
     if (!Connected() || !AskRange)
         return;
     const QStringList items = F.Ranges->FRangeSL;
@@ -124,7 +107,7 @@ void MeterCommands::btnRange_ManulModelClick() {
     // never gets a range number that was not chosen.
     if (!choice.Ok || choice.Item < 0 || choice.Item >= items.size() || choice.Item > 7)
         return;
-    Send(F.Frames->CompleteManualRangeFrame(choice.Item + 1), FrameId::ManualRange);
+    Send(pass, F.Frames->CompleteManualRangeFrame(choice.Item + 1), FrameId::ManualRange);
 }
 
 QChar MeterCommands::cxedtRelValueKeyPress(QChar key) {
@@ -142,9 +125,7 @@ void MeterCommands::cxedtRelValueCurChange(const QString& text) {
     FRelValue = text;
 }
 
-void MeterCommands::btnSetRelativeValueClick() {
-    if (!GateOpen())
-        return;
+void MeterCommands::btnSetRelativeValueClick(const Pass& pass) {
     // An edit the user emptied again holds no value either.
     if (!FRelValue || FRelValue->trimmed().isEmpty()) {
         if (ShowMessage)
@@ -166,39 +147,31 @@ void MeterCommands::btnSetRelativeValueClick() {
     }
     // The single nearest to the text; a number too small for a double is zero.
     const float value = EditNumber::ToSingle(*FRelValue).value_or(0.0f);
-    Send(F.Frames->CompleteRelativeOnFrame(value), FrameId::RelativeOn);
+    Send(pass, F.Frames->CompleteRelativeOnFrame(value), FrameId::RelativeOn);
 }
 
-void MeterCommands::btnQuitRelativeModeClick() {
-    if (!GateOpen())
-        return;
-    Send(F.Frames->RelativeOffFrame, FrameId::RelativeOff);
+void MeterCommands::btnQuitRelativeModeClick(const Pass& pass) {
+    Send(pass, F.Frames->RelativeOffFrame, FrameId::RelativeOff);
 }
 
-void MeterCommands::btnSaveCurrentDataClick() {
-    if (!GateOpen())
-        return;
-    Send(F.Frames->SaveCurrentFrame, FrameId::SaveCurrent);
+void MeterCommands::btnSaveCurrentDataClick(const Pass& pass) {
+    Send(pass, F.Frames->SaveCurrentFrame, FrameId::SaveCurrent);
 }
 
-void MeterCommands::btnSartAutoSaveClick() {
-    if (!GateOpen())
-        return;
+void MeterCommands::btnSartAutoSaveClick(const Pass& pass) {
     int interval = TPubShareInfo::DefaultInterVal_Second;
     int duration = TPubShareInfo::DefaultDuration_Minute;
     if (const TPubShareInfo* settings = F.Settings ? F.Settings() : nullptr) {
         interval = settings->FInterVal_Second;
         duration = settings->FDuration_Minute;
     }
-    Send(F.Frames->CompleteAutoSaveStartFrame(interval, duration), FrameId::AutoSaveStart);
+    Send(pass, F.Frames->CompleteAutoSaveStartFrame(interval, duration), FrameId::AutoSaveStart);
     (*F.Lcd)[LcdControl::lblSto].Visible = true;
     F.Lcd->NotifyChanged();
 }
 
-void MeterCommands::dxbtnCloseSaveClick() {
-    if (!GateOpen())
-        return;
-    Send(F.Frames->AutoSaveStopFrame, FrameId::AutoSaveStop);
+void MeterCommands::dxbtnCloseSaveClick(const Pass& pass) {
+    Send(pass, F.Frames->AutoSaveStopFrame, FrameId::AutoSaveStop);
     LcdPanelState& lcd = *F.Lcd;
     lcd[LcdControl::lblSto].Visible = false;
     lcd[LcdControl::lblRelTime].Visible = false;
@@ -207,16 +180,12 @@ void MeterCommands::dxbtnCloseSaveClick() {
     F.Reading->StatusFlags[sfAutoStore] = QLatin1Char('0');
 }
 
-void MeterCommands::dxbtnMemoryClick() {
-    if (!GateOpen())
-        return;
-    Send(F.Frames->MemoryStateFrame, FrameId::MemoryState);
+void MeterCommands::dxbtnMemoryClick(const Pass& pass) {
+    Send(pass, F.Frames->MemoryStateFrame, FrameId::MemoryState);
 }
 
-void MeterCommands::dxBarLargeButton2Click() {
-    if (!GateOpen())
-        return;
-    Send(F.Frames->DeviceInfoFrame, FrameId::DeviceInfo);
+void MeterCommands::dxBarLargeButton2Click(const Pass& pass) {
+    Send(pass, F.Frames->DeviceInfoFrame, FrameId::DeviceInfo);
 }
 
 void MeterCommands::edtFreqCurChange(const QString& text) {
@@ -227,9 +196,7 @@ void MeterCommands::edtDutyCurChange(const QString& text) {
     FDuty = text;
 }
 
-void MeterCommands::btnFreqClick() {
-    if (!GateOpen())
-        return;
+void MeterCommands::btnFreqClick(const Pass& pass) {
     // Bounds inclusive; a text that is no number, NaN or beyond a single takes the default.
     std::optional<float> freq = EditNumber::ToSingle(FFreq);
     if (!freq || *freq < 0.5f || *freq > 4800.0f) {
@@ -247,7 +214,7 @@ void MeterCommands::btnFreqClick() {
         FDuty = EditText(DefaultDuty);
         emit EditValuesChanged();
     }
-    Send(F.Frames->CompleteFreqDutyFrame(*freq, *duty), FrameId::FreqDuty);
+    Send(pass, F.Frames->CompleteFreqDutyFrame(*freq, *duty), FrameId::FreqDuty);
 }
 
 void MeterCommands::FillFreqDutyFromReading() {

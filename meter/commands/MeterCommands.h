@@ -1,5 +1,6 @@
 #pragma once
 
+#include "meter/commands/CommandGate.h"
 #include "meter/commands/CommandSender.h"
 #include "models/CommandFrameSet.h"
 
@@ -11,7 +12,6 @@
 #include <span>
 
 class CommandFrames;
-class CommandGate;
 class FrameReceiver;
 class LcdPanelState;
 class LinkWriter;
@@ -25,9 +25,9 @@ struct TReadingState;
 // writes it; none waits for an answer: the meter's next readings show what it did. The values of
 // the ribbon's edits live here; the window's edits commit into them and mirror them when the
 // program changes them (EditValuesChanged). Messages and the range dialog are asked for through
-// the callbacks. While a memory command holds the gate, every command here does nothing at all
-// (no frame, no message, no dialog, no label changed): its frames would land among the memory
-// command's requests.
+// the callbacks. Every command here takes the gate's Pass: it is entered through the CommandGate,
+// which runs nothing while a memory command holds it (no frame, no message, no dialog, no label
+// changed): its frames would land among the memory command's requests.
 class MeterCommands : public QObject {
     Q_OBJECT
 public:
@@ -41,16 +41,16 @@ public:
         LinkWriter* Link;
         std::function<bool()> LinkConnected;            // unbound: not connected
         std::function<const TPubShareInfo*()> Settings; // the settings object, null while there is none
-        const CommandGate* Gate;                        // closed while a memory command runs
     };
+    using Pass = CommandGate::Pass;
 
     MeterCommands(const Parts& parts, QObject* parent = nullptr);
 
     // Toolbar.
-    void btnHoldClick();
-    void btnHzViewClick();
-    void btnPeakClick();
-    void btnMaxMinClick();
+    void btnHoldClick(const Pass& pass);
+    void btnHzViewClick(const Pass& pass);
+    void btnPeakClick(const Pass& pass);
+    void btnMaxMinClick(const Pass& pass);
 
     // Tab "    Range    ". AskRange shows the range dialog with its items and the item selected at
     // first (-1: none) and returns how it closed and the item then selected (-1: none).
@@ -59,8 +59,8 @@ public:
         int Item = -1;
     };
     std::function<RangeChoice(const QStringList& items, int selected)> AskRange;
-    void btnRange_AutoModelClick();
-    void btnRange_ManulModelClick();
+    void btnRange_AutoModelClick(const Pass& pass);
+    void btnRange_ManulModelClick(const Pass& pass);
 
     // Tab " Value Model". The edit's value is empty (Null) until a first value is entered or set.
     // The key filter lets through Backspace, Escape, digits, '-', '.' and the default locale's
@@ -71,28 +71,28 @@ public:
     // Sends the value typed as the meter's reference. Nothing is sent, and the user is told why,
     // for an empty edit, a text that is no number, or a number the meter's field cannot carry;
     // -99 is sent never and refused without a word.
-    void btnSetRelativeValueClick();
-    void btnQuitRelativeModeClick();
+    void btnSetRelativeValueClick(const Pass& pass);
+    void btnQuitRelativeModeClick(const Pass& pass);
     static constexpr double NotANumber = -99; // the value that is never sent
     // The meter takes the reference as an IEEE single, which holds every whole number up to 2^24
     // and no longer every one beyond: 16777217 would reach it as 16777216, typed digits lost.
     static constexpr double LargestRelativeValue = 16777216;
 
     // Tab "Save Data".
-    void btnSaveCurrentDataClick();
-    void btnSartAutoSaveClick();
-    void dxbtnCloseSaveClick();
+    void btnSaveCurrentDataClick(const Pass& pass);
+    void btnSartAutoSaveClick(const Pass& pass);
+    void dxbtnCloseSaveClick(const Pass& pass);
 
     // Tab "  State Of Device  " (never shown): the replies are decoded elsewhere.
-    void dxbtnMemoryClick();
-    void dxBarLargeButton2Click();
+    void dxbtnMemoryClick(const Pass& pass);
+    void dxBarLargeButton2Click(const Pass& pass);
 
     // Tab "FREQ And DUTY" (models with pulse output).
     void edtFreqCurChange(const QString& text);
     void edtDutyCurChange(const QString& text);
     const QString& edtFreq() const { return FFreq; }
     const QString& edtDuty() const { return FDuty; }
-    void btnFreqClick();
+    void btnFreqClick(const Pass& pass);
     static constexpr float DefaultFreq = 1000;
     static constexpr float DefaultDuty = 50;
 
@@ -119,9 +119,7 @@ signals:
 
 private:
     bool Connected() const;
-    // False while a memory command holds the gate: the handler must do nothing.
-    bool GateOpen() const;
-    void Send(std::span<const uint8_t> frame, FrameId id);
+    void Send(const Pass& pass, std::span<const uint8_t> frame, FrameId id);
 
     Parts F;
     CommandSender FSender;

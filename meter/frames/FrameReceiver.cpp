@@ -32,10 +32,24 @@ void FrameReceiver::CP21101ReceiveData(const uint8_t* Data, uint32_t Len) {
 void FrameReceiver::tmr1Timer() {
     if (FReciveSL.isEmpty())
         return;
+    tmr1.stop();
+    Step();
+    tmr1.start();
+}
+
+void FrameReceiver::DecodeWholeFrames() {
+    // Each step cuts a frame or drops bytes, or finds the head incomplete and changes nothing.
+    for (qsizetype before = FReciveSL.size(); before > 0; before = FReciveSL.size()) {
+        Step();
+        if (FReciveSL.size() >= before)
+            break;
+    }
+}
+
+void FrameReceiver::Step() {
     FMainValue = 0;
     FAuxValue = 0;
     FBarValue = 0;
-    tmr1.stop();
     try {
         if (CutFrame())
             Dispatch();
@@ -43,7 +57,6 @@ void FrameReceiver::tmr1Timer() {
         // A frame that cannot be read or decoded leaves the buffer in an unknown state: start over.
         FReciveSL.clear();
     }
-    tmr1.start();
 }
 
 // Finds a complete frame with a right checksum at the head of the buffer and moves it into

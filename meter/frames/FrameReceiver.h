@@ -24,6 +24,9 @@ public:
     void CP21101ReceiveData(const uint8_t* Data, uint32_t Len);
     // One reassembly step: the tick of tmr1.
     void tmr1Timer();
+    // Every complete frame at the head of FReciveSL, cut and decoded now, one after the other, as
+    // if the ticks had come: what arrived before the link closed. An incomplete rest stays.
+    void DecodeWholeFrames();
     // Drops the frame with a wrong checksum at the head of FReciveSL: its header and whatever
     // stands in front of the next "AB", "CD" header, also one inside the bytes its length claimed,
     // so that the buffer begins with a header, a last "AB", or is empty.
@@ -46,6 +49,8 @@ public:
     static constexpr int MaxBlockBytes = 2048;
 
 private:
+    // Cuts at most one frame and decodes it; a frame that cannot be read empties the buffer.
+    void Step();
     bool CutFrame();
     // The longest frame that can ever stand complete in the buffer.
     int LongestFrame() const;

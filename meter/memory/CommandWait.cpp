@@ -4,6 +4,14 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <chrono>
+#include <thread>
+
+void CommandWait::Sleep(int ms) {
+    if (ms > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
 bool CommandWait::Wait(int ms) {
     QElapsedTimer clock;
     clock.start();

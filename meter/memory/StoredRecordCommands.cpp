@@ -1,10 +1,8 @@
 #include "meter/memory/StoredRecordCommands.h"
 
 #include "meter/commands/CommandFrames.h"
-#include "meter/commands/CommandGate.h"
 #include "meter/live/ReadingState.h"
 #include "meter/live/StatusPanels.h"
-#include "meter/memory/DelayMs.h"
 #include "meter/memory/MemoryReplies.h"
 
 #include <QCoreApplication>
@@ -45,25 +43,23 @@ StoredRecordCommands::StoredRecordCommands(const ReadBackVariant& variant, const
                                            QObject* parent)
     : QObject(parent), FVariant(variant), F(parts), FSender(*parts.Link) {
     FAnswerTimeout.setSingleShot(true);
+    FAnswerTimeout.setTimerType(Qt::PreciseTimer);
     FAnswerTimeout.setInterval(AnswerTimeoutMs);
     connect(&FAnswerTimeout, &QTimer::timeout, this, &StoredRecordCommands::End);
-    connect(F.Replies, &MemoryReplies::CountReplied, this, [this] { Answered(Answer::Count); });
+    connect(F.Replies, &MemoryReplies::CountReplied, this, [this] { Answered(PendingAnswers::Kind::Count); });
 }
 
-bool StoredRecordCommands::Begin() {
-    if (!F.Gate->TryHold())
-        return false; // refused: it took nothing, so it gives nothing back
-    FRunning = true;
+void StoredRecordCommands::Begin(Hold hold) {
+    FHold.emplace(std::move(hold));
     FInHandler = true;
-    FAwaited = Answer::None;
+    FAwaited = 0;
     FFailure.clear();
     FWait.Reset();
-    return true;
 }
 
 void StoredRecordCommands::HandlerReturned() {
     FInHandler = false;
-    if (FAwaited != Answer::None && !FWait.Broken())
+    if (FAwaited != 0 && !FWait.Broken())
         FAnswerTimeout.start();
     else
         End();
@@ -71,30 +67,31 @@ void StoredRecordCommands::HandlerReturned() {
 
 void StoredRecordCommands::End() {
     FAnswerTimeout.stop();
-    FAwaited = Answer::None;
-    FRunning = false;
-    F.Gate->Release();
+    FAwaited = 0;
+    FHold.reset(); // gives the gate back
 }
 
-void StoredRecordCommands::Await(Answer answer, const QString& failure) {
-    FAwaited = answer;
+void StoredRecordCommands::Await(Ticket ticket, const QString& failure) {
+    FAwaited = ticket;
     FFailure = failure;
 }
 
-void StoredRecordCommands::Answered(Answer answer) {
-    if (!FRunning || FAwaited != answer)
+void StoredRecordCommands::Answered(PendingAnswers::Kind kind) {
+    const Ticket settled = FPending.Answered(kind);
+    if (!FHold || settled == 0 || settled != FAwaited)
         return;
-    FAwaited = Answer::None;
+    FAwaited = 0;
     if (!FInHandler)
         End();
 }
 
 void StoredRecordCommands::RecordAnswered() {
-    Answered(Answer::Record);
+    Answered(PendingAnswers::Kind::Record);
 }
 
 void StoredRecordCommands::LinkClosed() {
-    if (!FRunning)
+    FPending.Forget();
+    if (!FHold)
         return;
     if (FInHandler) {
         // The handler is in a wait or in the progress dialog: both end now; it tells the user.
@@ -130,7 +127,7 @@ void StoredRecordCommands::IndexKeyPress(QChar& Key) {
 
 void StoredRecordCommands::Pause() {
     if (Seams.PauseReceive)
-        Seams.PauseReceive();
+        Seams.PauseReceive(Passed());
 }
 
 void StoredRecordCommands::Message(const QString& text) {
@@ -149,34 +146,42 @@ bool StoredRecordCommands::EnteredIndex(const QString& value, qint64& n) {
     return ok;
 }
 
-void StoredRecordCommands::SendQueryCount() {
-    FSender.Send(F.Frames->QueryCountFrame, F.FrameSet->WayOf(FrameId::QueryCount));
+StoredRecordCommands::Ticket StoredRecordCommands::SendQueryCount(const Pass&) {
+    if (!FSender.Send(F.Frames->QueryCountFrame, F.FrameSet->WayOf(FrameId::QueryCount)))
+        return 0;
+    return FPending.Written(PendingAnswers::Kind::Count);
 }
 
-void StoredRecordCommands::btnQueryDataCountClick() {
-    if (!Begin())
-        return;
-    const auto returned = qScopeGuard([this] { HandlerReturned(); });
-    Await(Answer::Count, FailedToQueryCount);
-    SendQueryCount();
+StoredRecordCommands::Ticket StoredRecordCommands::QueryCountInOneCall(const Pass&) {
+    if (!FSender.SendBytes(F.Frames->QueryCountFrame))
+        return 0;
+    return FPending.Written(PendingAnswers::Kind::Count);
 }
 
-void StoredRecordCommands::QueryCountInOneWrite() {
-    if (!Begin())
-        return;
-    const auto returned = qScopeGuard([this] { HandlerReturned(); });
-    FSender.SendBytes(F.Frames->QueryCountFrame);
-}
-
-void StoredRecordCommands::DoReadIndex(int aValue) {
+StoredRecordCommands::Ticket StoredRecordCommands::ReadIndex(const Pass&, int aValue) {
     if (aValue == 0)
-        return;
-    FSender.Send(F.Frames->CompleteReadIndexFrame(aValue), F.FrameSet->WayOf(FrameId::ReadIndex));
+        return 0;
+    if (!FSender.Send(F.Frames->CompleteReadIndexFrame(aValue), F.FrameSet->WayOf(FrameId::ReadIndex)))
+        return 0;
+    return FPending.Written(PendingAnswers::Kind::Record);
 }
 
-void StoredRecordCommands::btnReadIndexClick() {
-    if (!Begin())
-        return;
+void StoredRecordCommands::DoReadIndex(const Pass& pass, int aValue) {
+    ReadIndex(pass, aValue);
+}
+
+void StoredRecordCommands::QueryCountInOneWrite(const Pass& pass) {
+    QueryCountInOneCall(pass);
+}
+
+void StoredRecordCommands::btnQueryDataCountClick(Hold hold) {
+    Begin(std::move(hold));
+    const auto returned = qScopeGuard([this] { HandlerReturned(); });
+    Await(SendQueryCount(Passed()), FailedToQueryCount);
+}
+
+void StoredRecordCommands::btnReadIndexClick(Hold hold) {
+    Begin(std::move(hold));
     const auto returned = qScopeGuard([this] { HandlerReturned(); });
     if (!F.IsPaused())
         Pause();
@@ -195,16 +200,13 @@ void StoredRecordCommands::btnReadIndexClick() {
         Message(kAboveCount);
         return;
     }
-    if (n > 0) // record 0 is not requested
-        Await(Answer::Record, FailedToRead);
-    DoReadIndex(static_cast<int>(n));
+    Await(ReadIndex(Passed(), static_cast<int>(n)), FailedToRead); // record 0 is not requested
     if (FVariant.ReadOneWaitsAndShowsGrid && Seams.ShowMainGridPage)
         Seams.ShowMainGridPage();
 }
 
-void StoredRecordCommands::btnReadAllDataClick() {
-    if (!Begin())
-        return;
+void StoredRecordCommands::btnReadAllDataClick(Hold hold) {
+    Begin(std::move(hold));
     const auto returned = qScopeGuard([this] { HandlerReturned(); });
     if (FVariant.ReadAllQueriesCount) {
         if (!F.IsPaused()) {
@@ -214,7 +216,7 @@ void StoredRecordCommands::btnReadAllDataClick() {
                 return;
             }
         }
-        FSender.SendBytes(F.Frames->QueryCountFrame);
+        QueryCountInOneCall(Passed());
         if (!FWait.Wait(200)) { // the count reply refreshes the count edit meanwhile
             BrokenOff();
             return;
@@ -234,11 +236,11 @@ void StoredRecordCommands::btnReadAllDataClick() {
         Message(QStringLiteral("First Query Data Count,Please!"));
         return;
     }
-    SleepMs(FVariant.ReadAllBlockingWaitMs);
+    CommandWait::Sleep(FVariant.ReadAllBlockingWaitMs);
 
     FSetProgressFrm = std::make_unique<ReadAllProgress>(
-        FVariant, ReadAllProgress::Parts{F.ReadAllState, [this](int index) { DoReadIndex(index); }, F.Panels,
-                                         Seams.ShowWarning});
+        FVariant, ReadAllProgress::Parts{F.ReadAllState, [this](int index) { ReadIndex(Passed(), index); },
+                                         F.Panels, Seams.ShowWarning});
     ReadAllProgress& progress = *FSetProgressFrm;
     bool completed = false;
     {
@@ -247,7 +249,7 @@ void StoredRecordCommands::btnReadAllDataClick() {
         *F.ReadAllState = FVariant.ReadAllStateAtStart;
         progress.SetProgress(FVariant.ProgressMinimum, count, 1);
         progress.RecallIndex = 1;
-        DoReadIndex(1);
+        ReadIndex(Passed(), 1);
         QCoreApplication::processEvents();
         // A DisConn clicked during the blocking wait has just been taken in: no dialog.
         if (BrokenOff())
@@ -267,9 +269,8 @@ void StoredRecordCommands::btnReadAllDataClick() {
         Seams.ShowMainGridPage();
 }
 
-void StoredRecordCommands::btnDeleteIndexClick() {
-    if (!Begin())
-        return;
+void StoredRecordCommands::btnDeleteIndexClick(Hold hold) {
+    Begin(std::move(hold));
     const auto returned = qScopeGuard([this] { HandlerReturned(); });
     if (F.Replies->barEditDataCount.isEmpty()) {
         Message(kQueryCountFirst);
@@ -286,17 +287,14 @@ void StoredRecordCommands::btnDeleteIndexClick() {
                  F.FrameSet->WayOf(FrameId::DeleteIndex));
     // Blocking: a click meanwhile waits in the queue and reaches its button once the handler has
     // returned, while the command still waits for the count reply.
-    SleepMs(100);
-    Await(Answer::Count, NoDeleteConfirmation);
-    SendQueryCount();
+    CommandWait::Sleep(100);
+    Await(SendQueryCount(Passed()), NoDeleteConfirmation);
 }
 
-void StoredRecordCommands::btnDelAllDataClick() {
-    if (!Begin())
-        return;
+void StoredRecordCommands::btnDelAllDataClick(Hold hold) {
+    Begin(std::move(hold));
     const auto returned = qScopeGuard([this] { HandlerReturned(); });
     FSender.Send(F.Frames->DeleteAllFrame, F.FrameSet->WayOf(FrameId::DeleteAll));
-    SleepMs(200);
-    Await(Answer::Count, NoDeleteConfirmation);
-    SendQueryCount();
+    CommandWait::Sleep(200);
+    Await(SendQueryCount(Passed()), NoDeleteConfirmation);
 }

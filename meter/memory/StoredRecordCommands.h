@@ -1,7 +1,9 @@
 #pragma once
 
+#include "meter/commands/CommandGate.h"
 #include "meter/commands/CommandSender.h"
 #include "meter/memory/CommandWait.h"
+#include "meter/memory/PendingAnswers.h"
 #include "meter/memory/ReadAllProgress.h"
 #include "models/ReadBackVariant.h"
 
@@ -10,10 +12,10 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CommandFrames;
 class CommandFrameSet;
-class CommandGate;
 class LinkWriter;
 class MemoryReplies;
 class StatusPanels;
@@ -24,25 +26,34 @@ struct TReadingState;
 // all, and the two index edits' values with their key filter. What needs a widget (a message box,
 // the grid page, the modal progress dialog) goes through Seams.
 //
-// One command at a time, for the whole program: a memory command holds the CommandGate from its
-// start to its end, and while it does, every other memory command and every other command that
-// writes to the meter or starts or stops the stream does nothing (their frames would land among
-// the requests; a click waiting in the queue behind a blocking sleep would run as a second
-// command). A command ends when the meter's answer to its last request has been decoded: the
-// record after a read of one, the count reply after a count query or a delete. It does not end
-// when its handler returns: the answer comes later, and a second click of a double click, or one
-// queued behind a blocking sleep, is taken in before it. Without an answer the command ends
-// AnswerTimeoutMs after its handler returned (not connected, a silent meter), silently, as a
-// single read or a delete never reported anything. Read-ALL ends when its dialog has closed and
-// its handler has returned; the tab change's count query once written.
+// One command at a time, for the whole program: a memory command is entered through the
+// CommandGate with a hold on it, taken at the click, and keeps it until the command ends; while it
+// does, every other command that writes to the meter or starts or stops the stream does nothing
+// (their frames would land among the requests; a click waiting in the queue behind a blocking
+// sleep would run as a second command). Its input messages are shown under the hold too.
+//
+// A command ends when the meter's answer to its own last request has been decoded: the record
+// after a read of one, the count reply after a count query or a delete. Answers name no request;
+// PendingAnswers matches each to the oldest request of its kind still pending, so that a late
+// reply (to the tab change's count query, or to a command that gave up waiting) does not end the
+// command that runs now. A command does not end when its handler returns: the answer comes later,
+// and a second click of a double click, or one queued behind a blocking sleep, is taken in before
+// it. Without an answer it ends AnswerTimeoutMs after its handler returned (a silent meter),
+// silently, as a single read or a delete never reported anything; a request that could not be
+// written awaits nothing. Read-ALL ends when its handler returns: after its dialog has closed and
+// the completion message has been answered.
 //
 // When the link closes (DisConn, the cable pulled) a running command ends at once as a failure:
 // its wait ends, Read-ALL's dialog closes, and the user is told (FailedToRead for the reads,
 // FailedToQueryCount, NoDeleteConfirmation), but not when Read-ALL had read every record already
-// or had given up and said so.
+// or had given up and said so. The owner decodes what arrived whole before it tells of the
+// closing, so an answer that arrived is kept and ends the command as answered.
 class StoredRecordCommands : public QObject {
     Q_OBJECT
 public:
+    using Pass = CommandGate::Pass;
+    using Hold = CommandGate::Hold;
+
     struct Parts {
         CommandFrames* Frames;
         const CommandFrameSet* FrameSet;
@@ -52,13 +63,11 @@ public:
         StatusPanels* Panels;         // panel 2: the Read-ALL progress
         bool* ReadAllState;
         std::function<bool()> IsPaused; // FIsPause
-        CommandGate* Gate;              // held from a command's start to its end
     };
 
     struct SeamSet {
-        // Pauses the stream as "Pause Receive Data" does; the command holds the gate meanwhile,
-        // which the button itself would not pass.
-        std::function<void()> PauseReceive;
+        // Pauses the stream as "Pause Receive Data" does, with the pass of the command's hold.
+        std::function<void(const Pass&)> PauseReceive;
         std::function<void(const QString&)> ShowMessage;     // a plain message box
         std::function<void(const QString&)> ShowInformation; // an information dialog, OK
         std::function<void(const QString&)> ShowWarning;     // a warning dialog, OK
@@ -80,31 +89,34 @@ public:
     // the null character, which discards it.
     static void IndexKeyPress(QChar& Key);
 
-    // The five commands of the tab. Each does nothing while another command holds the gate.
-    void btnQueryDataCountClick();
-    void btnReadIndexClick();
-    void btnReadAllDataClick();
-    void btnDeleteIndexClick();
-    void btnDelAllDataClick();
-    // Entering the ribbon tab "  Read And Delete  ": the count query in one write; nothing while
-    // another command holds the gate. It ends once written, without waiting for the reply: no one
-    // clicked it, and waiting would refuse the user's first click on the tab.
-    void QueryCountInOneWrite();
+    // The five commands of the tab, each entered through the gate with its hold.
+    void btnQueryDataCountClick(Hold hold);
+    void btnReadIndexClick(Hold hold);
+    void btnReadAllDataClick(Hold hold);
+    void btnDeleteIndexClick(Hold hold);
+    void btnDelAllDataClick(Hold hold);
+    // Entering the ribbon tab "  Read And Delete  ": the count query in one write. It holds nothing
+    // and ends once written, without waiting for the reply: no one clicked it, and waiting would
+    // refuse the user's first click on the tab. Its reply is still matched to it.
+    void QueryCountInOneWrite(const Pass& pass);
 
     // The decoders tell of the meter's answers: a recalled record was decoded (also when its
     // decoding failed). A count reply comes through MemoryReplies::CountReplied.
     void RecordAnswered();
-    // The link closed: a running memory command ends at once, failed, and the user is told.
+    // The link closed: a running memory command ends at once, failed, and the user is told; no
+    // answer can come to what was written.
     void LinkClosed();
 
     // Requests stored record aValue (from 1); nothing for 0. A step of the commands above, not
-    // a command of its own: it does not wait for the others.
-    void DoReadIndex(int aValue);
+    // a command of its own.
+    void DoReadIndex(const Pass& pass, int aValue);
 
     // The progress of the Read-ALL that runs now (SetProgressFrm); null outside Read-ALL.
     ReadAllProgress* SetProgressFrm() const { return FSetProgressFrm.get(); }
     // True from the start of a memory command until it has ended; another one does nothing meanwhile.
-    bool MemoryCommandRunning() const { return FRunning; }
+    bool MemoryCommandRunning() const { return FHold.has_value(); }
+    // The requests written whose answers have not come.
+    PendingAnswers& Pending() { return FPending; }
 
     // How long a command waits for the meter's answer to its last request after its handler has
     // returned. An answer takes some 150 ms at 9600 baud (request, answer, the reader's 70 ms poll,
@@ -118,24 +130,28 @@ public:
     const ReadBackVariant& Variant() const { return FVariant; }
 
 private:
-    // The answer that ends the command under way.
-    enum class Answer { None, Count, Record };
+    using Ticket = PendingAnswers::Ticket;
 
-    // Takes the gate for a command: false (taking nothing) while another holds it.
-    bool Begin();
+    // The command has entered with its hold.
+    void Begin(Hold hold);
     // The handler has returned: the command ends now, or once its answer has come.
     void HandlerReturned();
     void End();
-    // The command ends when `answer` has come; `failure` is what the user is told when the link
-    // closes before (empty: nothing).
-    void Await(Answer answer, const QString& failure);
-    void Answered(Answer answer);
+    // The command ends when the request `ticket` has been answered (0: nothing to wait for);
+    // `failure` is what the user is told when the link closes before (empty: nothing).
+    void Await(Ticket ticket, const QString& failure);
+    void Answered(PendingAnswers::Kind kind);
     void Warn(const QString& text);
     // After a wait or events processed: the link closed meanwhile; the user has been told.
     bool BrokenOff();
+    const Pass& Passed() const { return FHold->Passed(); }
 
     void Pause();
-    void SendQueryCount();
+    // The count query as the model writes it, and the record request: the ticket of the request
+    // written, 0 when the link did not take it.
+    Ticket SendQueryCount(const Pass& pass);
+    Ticket QueryCountInOneCall(const Pass& pass);
+    Ticket ReadIndex(const Pass& pass, int aValue);
     void Message(const QString& text);
     // The index of an edit as entered; false (after the message) when it holds no whole number.
     bool EnteredIndex(const QString& value, qint64& n);
@@ -143,10 +159,11 @@ private:
     ReadBackVariant FVariant;
     Parts F;
     CommandSender FSender;
+    PendingAnswers FPending;
     std::unique_ptr<ReadAllProgress> FSetProgressFrm;
-    bool FRunning = false;   // a command holds the gate
-    bool FInHandler = false; // ... and its handler has not returned yet
-    Answer FAwaited = Answer::None;
+    std::optional<Hold> FHold; // the running command's hold on the gate
+    bool FInHandler = false;   // ... and its handler has not returned yet
+    Ticket FAwaited = 0;
     QString FFailure;
     QTimer FAnswerTimeout;
     CommandWait FWait;

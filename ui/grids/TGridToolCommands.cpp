@@ -45,8 +45,8 @@ private:
 } // namespace
 
 TGridToolCommands::TGridToolCommands(const ModelProfile& profile, TDMFrm& dm, RecordChart& cht2,
-                                     RecordChart* cht3, QWidget* window)
-    : QObject(window), FDM(dm), Fcht2(cht2), Fcht3(cht3), FWindow(window),
+                                     RecordChart* cht3, CommandGate& gate, QWidget* window)
+    : QObject(window), FDM(dm), Fcht2(cht2), Fcht3(cht3), FGate(gate), FWindow(window),
       FLabels(PointLabelLayoutFor(profile.Model)) {
     // The model with pulse output also waits for the stream to settle before an import, keeps a
     // cancelled save paused and labels points with their decimals; the others do none of that.
@@ -55,13 +55,9 @@ TGridToolCommands::TGridToolCommands(const ModelProfile& profile, TDMFrm& dm, Re
     FRestartAfterCancel = !FPulseTable;
 }
 
-void TGridToolCommands::Run(const std::function<void()>& hook) const {
+void TGridToolCommands::Run(const std::function<void(const Pass&)>& hook, const Pass& pass) const {
     if (hook)
-        hook();
-}
-
-bool TGridToolCommands::MayTouchStream() const {
-    return !StreamFree || StreamFree();
+        hook(pass);
 }
 
 bool TGridToolCommands::MainPageShown() const {
@@ -79,14 +75,12 @@ void TGridToolCommands::spBtnClearGridClick() {
     }
 }
 
-void TGridToolCommands::sbBtnSaveClick() {
-    if (!MayTouchStream())
-        return;
-    Run(btnCurentDataClick);
+void TGridToolCommands::sbBtnSaveClick(const Pass& pass) {
+    Run(btnCurentDataClick, pass);
     const auto written = [](const QString& chosen) { return TableFileNames::ForChosen(chosen).FileName; };
     if (!FileDialogSeam::Execute(FileDialogSeam::Mode::Save, FDM.dlgSave1, FWindow, written)) {
         if (FRestartAfterCancel)
-            Run(btnContinDataClick);
+            Run(btnContinDataClick, pass);
         return;
     }
     RecordTable* table = FDM.cds560;
@@ -100,7 +94,7 @@ void TGridToolCommands::sbBtnSaveClick() {
         return;
     }
     QCoreApplication::processEvents();
-    Run(btnContinDataClick);
+    Run(btnContinDataClick, pass);
 }
 
 void TGridToolCommands::SaveDataSetToFile(RecordTable& dataSet, const QString& fileName) {
@@ -123,12 +117,10 @@ void TGridToolCommands::SaveDataSetToFile(RecordTable& dataSet, const QString& f
             MessageSeam::Kind::Information, QMessageBox::Ok, FWindow);
 }
 
-void TGridToolCommands::spBtnImportClick() {
-    if (!MayTouchStream())
-        return;
+void TGridToolCommands::spBtnImportClick(const Pass& pass) {
     if (!FileDialogSeam::Execute(FileDialogSeam::Mode::Open, FDM.dlgOpen1, FWindow))
         return;
-    Run(btnCurentDataClick);
+    Run(btnCurentDataClick, pass);
     if (ImportWaitMs > 0) {
         // Frames that arrive meanwhile are still decoded and recorded.
         QEventLoop wait;
@@ -164,29 +156,41 @@ void TGridToolCommands::spBtnImportClick() {
     }
 }
 
+TDBGridEh* TGridToolCommands::PrintedGrid() const {
+    return MainPageShown() ? DBGridEh1 : DBGridEh2;
+}
+
+QPointer<GridPrintPreview>& TGridToolCommands::OpenPreview() {
+    return PrintedGrid() == DBGridEh2 && DBGridEh2 ? FPreview2 : FPreview1;
+}
+
+bool TGridToolCommands::RaiseOpenPreview() {
+    QPointer<GridPrintPreview>& open = OpenPreview();
+    if (!open)
+        return false;
+    if (open->isMinimized())
+        open->showNormal();
+    open->raise();
+    open->activateWindow();
+    return true;
+}
+
 void TGridToolCommands::spBtnPrintClick() {
     // A second click while the preview is being opened (its events processed below) does nothing.
-    if (!PrintDBGridEh1 || FOpeningPreview)
+    if (!PrintDBGridEh1 || FOpeningPreview || RaiseOpenPreview())
         return;
-    TDBGridEh* grid = MainPageShown() ? DBGridEh1 : DBGridEh2;
-    // The preview of this grid is open already: it comes to the front instead of a second one.
-    QPointer<GridPrintPreview>& open = grid == DBGridEh2 && DBGridEh2 ? FPreview2 : FPreview1;
-    if (open) {
-        if (open->isMinimized())
-            open->showNormal();
-        open->raise();
-        open->activateWindow();
-        return;
-    }
-    if (!MayTouchStream()) // a new preview pauses the stream and starts it again
-        return;
+    FGate.Enter([this](const Pass& pass) { NewPreview(pass); });
+}
+
+void TGridToolCommands::NewPreview(const Pass& pass) {
+    QPointer<GridPrintPreview>& open = OpenPreview();
     FOpeningPreview = true;
     const auto opened = qScopeGuard([this] { FOpeningPreview = false; });
-    PrintDBGridEh1->DBGridEh = grid;
-    Run(btnCurentDataClick);
+    PrintDBGridEh1->DBGridEh = PrintedGrid();
+    Run(btnCurentDataClick, pass);
     PrintDBGridEh1->PageFooterLeft = {QStringLiteral("Print DateTime:&[date] &[time] ")};
     PrintDBGridEh1->PageFooterCenter = {QStringLiteral("Page:&[Page] ")};
     open = PrintDBGridEh1->Preview(FWindow);
     QCoreApplication::processEvents();
-    Run(btnContinDataClick);
+    Run(btnContinDataClick, pass);
 }

@@ -1,14 +1,16 @@
 #include "ui/ribbon/FreqDutyTabControls.h"
 
+#include "meter/commands/CommandGate.h"
 #include "meter/commands/MeterCommands.h"
 #include "ui/ribbon/RibbonItems.h"
-#include "ui/ribbon/TRibbonEdit.h"
 #include "ui/ribbon/TRibbon.h"
+#include "ui/ribbon/TRibbonEdit.h"
 
 #include <QGroupBox>
 #include <QToolButton>
 
-FreqDutyTabControls::FreqDutyTabControls(TRibbon& ribbon, MeterCommands& commands, QObject* parent)
+FreqDutyTabControls::FreqDutyTabControls(TRibbon& ribbon, MeterCommands& commands, CommandGate& gate,
+                                         QObject* parent)
     : QObject(parent), FCommands(commands) {
     QGroupBox* bar = ribbon.Bar(CommandBar::FreqDuty);
     QWidget* column = RibbonItems::AddColumn(bar);
@@ -20,7 +22,7 @@ FreqDutyTabControls::FreqDutyTabControls(TRibbon& ribbon, MeterCommands& command
     connect(edtFreq, &QLineEdit::textChanged, &commands, &MeterCommands::edtFreqCurChange);
     connect(edtDuty, &QLineEdit::textChanged, &commands, &MeterCommands::edtDutyCurChange);
     connect(&commands, &MeterCommands::EditValuesChanged, this, &FreqDutyTabControls::MirrorValues);
-    connect(btnFreq, &QToolButton::clicked, &commands, &MeterCommands::btnFreqClick);
+    connect(btnFreq, &QToolButton::clicked, &commands, gate.Command(&commands, &MeterCommands::btnFreqClick));
 }
 
 void FreqDutyTabControls::MirrorValues() {

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class CommandGate;
 class MeterCommands;
 class QToolButton;
 class TRibbon;
@@ -12,7 +13,8 @@ class TRibbonEdit;
 class FreqDutyTabControls : public QObject {
     Q_OBJECT
 public:
-    FreqDutyTabControls(TRibbon& ribbon, MeterCommands& commands, QObject* parent = nullptr);
+    FreqDutyTabControls(TRibbon& ribbon, MeterCommands& commands, CommandGate& gate,
+                        QObject* parent = nullptr);
 
     TRibbonEdit* edtFreq = nullptr;
     TRibbonEdit* edtDuty = nullptr;

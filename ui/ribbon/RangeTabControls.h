@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class CommandGate;
 class MeterCommands;
 class QToolButton;
 class TRibbon;
@@ -10,7 +11,7 @@ class TRibbon;
 class RangeTabControls : public QObject {
     Q_OBJECT
 public:
-    RangeTabControls(TRibbon& ribbon, MeterCommands& commands, QObject* parent = nullptr);
+    RangeTabControls(TRibbon& ribbon, MeterCommands& commands, CommandGate& gate, QObject* parent = nullptr);
 
     QToolButton* btnRange_AutoModel = nullptr;
     QToolButton* btnRange_ManulModel = nullptr;

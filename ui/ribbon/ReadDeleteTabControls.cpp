@@ -8,10 +8,12 @@
 #include "ui/ribbon/TRibbonEdit.h"
 #include "ui/seams/MessageSeam.h"
 
-#include <QEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QInputEvent>
 #include <QMainWindow>
 #include <QStackedWidget>
+#include <QStyleHints>
 #include <QToolButton>
 
 namespace {
@@ -64,11 +66,18 @@ ReadDeleteTabControls::ReadDeleteTabControls(TMainCore& core, TRibbon& ribbon, Q
     cxEdtDelIndex->setText(commands.cxEdtDelIndex);
     connect(cxEdtReadIndex, &QLineEdit::textChanged, this, &ReadDeleteTabControls::cxEdtReadIndexCurChange);
     connect(cxEdtDelIndex, &QLineEdit::textChanged, this, &ReadDeleteTabControls::cxEdtDelIndexCurChange);
-    connect(btnReadIndex, &QToolButton::clicked, this, &ReadDeleteTabControls::btnReadIndexClick);
-    connect(btnQueryDataCount, &QToolButton::clicked, this, &ReadDeleteTabControls::btnQueryDataCountClick);
-    connect(btnReadAllData, &QToolButton::clicked, this, &ReadDeleteTabControls::btnReadAllDataClick);
-    connect(btnDeleteIndex, &QToolButton::clicked, this, &ReadDeleteTabControls::btnDeleteIndexClick);
-    connect(btnDelAllData, &QToolButton::clicked, this, &ReadDeleteTabControls::btnDelAllDataClick);
+    CommandGate& gate = core.Gate();
+    StoredRecordCommands* memory = &core.StoredRecords();
+    connect(btnReadIndex, &QToolButton::clicked, this,
+            gate.Command(memory, &StoredRecordCommands::btnReadIndexClick));
+    connect(btnQueryDataCount, &QToolButton::clicked, this,
+            gate.Command(memory, &StoredRecordCommands::btnQueryDataCountClick));
+    connect(btnReadAllData, &QToolButton::clicked, this,
+            gate.Command(memory, &StoredRecordCommands::btnReadAllDataClick));
+    connect(btnDeleteIndex, &QToolButton::clicked, this,
+            gate.Command(memory, &StoredRecordCommands::btnDeleteIndexClick));
+    connect(btnDelAllData, &QToolButton::clicked, this,
+            gate.Command(memory, &StoredRecordCommands::btnDelAllDataClick));
     for (QToolButton* b : {btnReadIndex, btnQueryDataCount, btnReadAllData, btnDeleteIndex, btnDelAllData})
         b->installEventFilter(this);
 
@@ -78,11 +87,18 @@ ReadDeleteTabControls::ReadDeleteTabControls(TMainCore& core, TRibbon& ribbon, Q
 }
 
 bool ReadDeleteTabControls::eventFilter(QObject* watched, QEvent* event) {
-    // The window system sends the second press of a double click as a double-click event, which
-    // a button takes as a press: eat it, and its release finds the button up.
-    if (event->type() == QEvent::MouseButtonDblClick)
-        return true;
-    return QObject::eventFilter(watched, event);
+    // A press too soon after the one before is eaten, and its release finds the button up. The
+    // window system's time stamps count, not when the press is taken in: presses queued while
+    // the program was busy keep their spacing. The second press of a double click comes as a
+    // double-click event, which a button takes as a press too.
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
+        return QObject::eventFilter(watched, event);
+    const quint64 at = static_cast<QInputEvent*>(event)->timestamp();
+    const auto last = FLastPress.constFind(watched);
+    const bool follows = last != FLastPress.constEnd() && at >= *last &&
+                         at - *last < quint64(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    FLastPress.insert(watched, at);
+    return follows || QObject::eventFilter(watched, event);
 }
 
 void ReadDeleteTabControls::BindSeams(QStackedWidget* cxPageControl2, QWidget& btnDisConn) {
@@ -116,20 +132,4 @@ void ReadDeleteTabControls::cxEdtReadIndexCurChange() {
 
 void ReadDeleteTabControls::cxEdtDelIndexCurChange() {
     FCore.StoredRecords().cxEdtDelIndexCurChange(cxEdtDelIndex->text());
-}
-
-void ReadDeleteTabControls::btnQueryDataCountClick() {
-    FCore.StoredRecords().btnQueryDataCountClick();
-}
-void ReadDeleteTabControls::btnReadIndexClick() {
-    FCore.StoredRecords().btnReadIndexClick();
-}
-void ReadDeleteTabControls::btnReadAllDataClick() {
-    FCore.StoredRecords().btnReadAllDataClick();
-}
-void ReadDeleteTabControls::btnDeleteIndexClick() {
-    FCore.StoredRecords().btnDeleteIndexClick();
-}
-void ReadDeleteTabControls::btnDelAllDataClick() {
-    FCore.StoredRecords().btnDelAllDataClick();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 
 class QEvent;
@@ -16,8 +17,11 @@ class TRibbonEdit;
 // StoredRecordCommands, whose seams this class answers with message boxes, the grid page and the
 // Read-ALL progress dialog; the count mirrors the core's MemoryReplies.
 //
-// One click, one command: the second click of a double click on one of the five buttons is no
-// click (a double click used to delete two records, or read one twice).
+// The five buttons enter their commands through the gate, each holding it until it ends.
+//
+// One click, one command: presses on one of the five buttons that follow each other within the
+// desktop's double-click interval are one click (a double click used to delete two records, and
+// the third press of a triple click, coming after the first command had its answer, ran it again).
 class ReadDeleteTabControls : public QObject {
     Q_OBJECT
 public:
@@ -36,11 +40,6 @@ public:
     QToolButton* btnDeleteIndex = nullptr;
     QToolButton* btnDelAllData = nullptr;
 
-    void btnQueryDataCountClick();
-    void btnReadIndexClick();
-    void btnReadAllDataClick();
-    void btnDeleteIndexClick();
-    void btnDelAllDataClick();
     void cxEdtReadIndexCurChange();
     void cxEdtDelIndexCurChange();
 
@@ -53,4 +52,6 @@ private:
 
     TMainCore& FCore;
     QMainWindow* FWindow;
+    // The time stamp of the last press on each button, as the window system gave it.
+    QHash<QObject*, quint64> FLastPress;
 };

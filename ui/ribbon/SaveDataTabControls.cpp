@@ -1,5 +1,6 @@
 #include "ui/ribbon/SaveDataTabControls.h"
 
+#include "meter/commands/CommandGate.h"
 #include "meter/commands/MeterCommands.h"
 #include "ui/ribbon/RibbonItems.h"
 #include "ui/ribbon/TRibbon.h"
@@ -7,7 +8,8 @@
 #include <QGroupBox>
 #include <QToolButton>
 
-SaveDataTabControls::SaveDataTabControls(TRibbon& ribbon, MeterCommands& commands, QObject* parent)
+SaveDataTabControls::SaveDataTabControls(TRibbon& ribbon, MeterCommands& commands, CommandGate& gate,
+                                         QObject* parent)
     : QObject(parent) {
     QGroupBox* bar = ribbon.Bar(CommandBar::SaveData);
     btnSaveCurrentData =
@@ -17,7 +19,10 @@ SaveDataTabControls::SaveDataTabControls(TRibbon& ribbon, MeterCommands& command
                                                   QStringLiteral("Start Auto Save"), QStyle::SP_MediaPlay);
     dxbtnCloseSave = RibbonItems::AddLargeButton(bar, QStringLiteral("dxbtnCloseSave"),
                                                  QStringLiteral("Close Auto Save"), QStyle::SP_MediaStop);
-    connect(btnSaveCurrentData, &QToolButton::clicked, &commands, &MeterCommands::btnSaveCurrentDataClick);
-    connect(btnSartAutoSave, &QToolButton::clicked, &commands, &MeterCommands::btnSartAutoSaveClick);
-    connect(dxbtnCloseSave, &QToolButton::clicked, &commands, &MeterCommands::dxbtnCloseSaveClick);
+    connect(btnSaveCurrentData, &QToolButton::clicked, &commands,
+            gate.Command(&commands, &MeterCommands::btnSaveCurrentDataClick));
+    connect(btnSartAutoSave, &QToolButton::clicked, &commands,
+            gate.Command(&commands, &MeterCommands::btnSartAutoSaveClick));
+    connect(dxbtnCloseSave, &QToolButton::clicked, &commands,
+            gate.Command(&commands, &MeterCommands::dxbtnCloseSaveClick));
 }

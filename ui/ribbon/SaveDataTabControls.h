@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class CommandGate;
 class MeterCommands;
 class QToolButton;
 class TRibbon;
@@ -11,7 +12,8 @@ class TRibbon;
 class SaveDataTabControls : public QObject {
     Q_OBJECT
 public:
-    SaveDataTabControls(TRibbon& ribbon, MeterCommands& commands, QObject* parent = nullptr);
+    SaveDataTabControls(TRibbon& ribbon, MeterCommands& commands, CommandGate& gate,
+                        QObject* parent = nullptr);
 
     QToolButton* btnSaveCurrentData = nullptr;
     QToolButton* btnSartAutoSave = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class CommandGate;
 class MeterCommands;
 class QToolButton;
 class TRibbon;
@@ -11,7 +12,7 @@ class TRibbon;
 class StateTabButtons : public QObject {
     Q_OBJECT
 public:
-    StateTabButtons(TRibbon& ribbon, MeterCommands& commands, QObject* parent = nullptr);
+    StateTabButtons(TRibbon& ribbon, MeterCommands& commands, CommandGate& gate, QObject* parent = nullptr);
 
     QToolButton* dxbtnMemory = nullptr;
     QToolButton* dxBarLargeButton2 = nullptr;

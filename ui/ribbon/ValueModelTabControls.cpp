@@ -1,14 +1,16 @@
 #include "ui/ribbon/ValueModelTabControls.h"
 
+#include "meter/commands/CommandGate.h"
 #include "meter/commands/MeterCommands.h"
 #include "ui/ribbon/RibbonItems.h"
-#include "ui/ribbon/TRibbonEdit.h"
 #include "ui/ribbon/TRibbon.h"
+#include "ui/ribbon/TRibbonEdit.h"
 
 #include <QGroupBox>
 #include <QToolButton>
 
-ValueModelTabControls::ValueModelTabControls(TRibbon& ribbon, MeterCommands& commands, QObject* parent)
+ValueModelTabControls::ValueModelTabControls(TRibbon& ribbon, MeterCommands& commands, CommandGate& gate,
+                                             QObject* parent)
     : QObject(parent), FCommands(commands) {
     QGroupBox* bar = ribbon.Bar(CommandBar::RelativeValue);
     cxedtRelValue = RibbonItems::AddEditItem(RibbonItems::AddColumn(bar), QStringLiteral("cxedtRelValue"),
@@ -25,8 +27,10 @@ ValueModelTabControls::ValueModelTabControls(TRibbon& ribbon, MeterCommands& com
     // Every change of the text is the value at once: no Enter needed.
     connect(cxedtRelValue, &QLineEdit::textChanged, &commands, &MeterCommands::cxedtRelValueCurChange);
     connect(&commands, &MeterCommands::EditValuesChanged, this, &ValueModelTabControls::MirrorValue);
-    connect(btnSetRelativeValue, &QToolButton::clicked, &commands, &MeterCommands::btnSetRelativeValueClick);
-    connect(btnQuitRelativeMode, &QToolButton::clicked, &commands, &MeterCommands::btnQuitRelativeModeClick);
+    connect(btnSetRelativeValue, &QToolButton::clicked, &commands,
+            gate.Command(&commands, &MeterCommands::btnSetRelativeValueClick));
+    connect(btnQuitRelativeMode, &QToolButton::clicked, &commands,
+            gate.Command(&commands, &MeterCommands::btnQuitRelativeModeClick));
 }
 
 void ValueModelTabControls::MirrorValue() {

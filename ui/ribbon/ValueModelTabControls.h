@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class CommandGate;
 class MeterCommands;
 class QToolButton;
 class TRibbon;
@@ -12,7 +13,8 @@ class TRibbonEdit;
 class ValueModelTabControls : public QObject {
     Q_OBJECT
 public:
-    ValueModelTabControls(TRibbon& ribbon, MeterCommands& commands, QObject* parent = nullptr);
+    ValueModelTabControls(TRibbon& ribbon, MeterCommands& commands, CommandGate& gate,
+                          QObject* parent = nullptr);
 
     TRibbonEdit* cxedtRelValue = nullptr;
     QToolButton* btnSetRelativeValue = nullptr;

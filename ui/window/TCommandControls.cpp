@@ -15,12 +15,12 @@
 TCommandControls::TCommandControls(QWidget& window, TMainCore& core, TRibbon& ribbon)
     : QObject(&window), FWindow(window) {
     MeterCommands& commands = core.Commands();
-    RangeTab = new RangeTabControls(ribbon, commands, this);
-    ValueModelTab = new ValueModelTabControls(ribbon, commands, this);
-    SaveDataTab = new SaveDataTabControls(ribbon, commands, this);
-    StateTab = new StateTabButtons(ribbon, commands, this);
+    RangeTab = new RangeTabControls(ribbon, commands, core.Gate(), this);
+    ValueModelTab = new ValueModelTabControls(ribbon, commands, core.Gate(), this);
+    SaveDataTab = new SaveDataTabControls(ribbon, commands, core.Gate(), this);
+    StateTab = new StateTabButtons(ribbon, commands, core.Gate(), this);
     if (core.Profile().Features.HasFreqDuty)
-        FreqDutyTab = new FreqDutyTabControls(ribbon, commands, this);
+        FreqDutyTab = new FreqDutyTabControls(ribbon, commands, core.Gate(), this);
 
     commands.ShowMessage = [this](const QString& text) { MessageSeam::ShowMessage(text, &FWindow); };
     commands.ShowWarning = [this](const QString& text) {

@@ -82,10 +82,8 @@ TMainFrm::~TMainFrm() {
     FormDestroy();
 }
 
-template <typename Receiver>
 QToolButton* TMainFrm::AddToolButton(const char* name, const char* caption, int group,
-                                     QStyle::StandardPixmap icon, Receiver* receiver,
-                                     void (Receiver::*handler)()) {
+                                     QStyle::StandardPixmap icon, std::function<void()> command) {
     if (FLastToolGroup != 0 && group != FLastToolGroup)
         dxToolBar->addSeparator();
     FLastToolGroup = group;
@@ -97,7 +95,7 @@ QToolButton* TMainFrm::AddToolButton(const char* name, const char* caption, int 
     b->setAutoRaise(true);
     b->setMinimumWidth(64);
     dxToolBar->addWidget(b);
-    connect(b, &QToolButton::clicked, receiver, handler);
+    connect(b, &QToolButton::clicked, this, std::move(command));
     return b;
 }
 
@@ -110,27 +108,32 @@ void TMainFrm::BuildToolBar() {
     dxToolBar->setContextMenuPolicy(Qt::PreventContextMenu);
     addToolBar(Qt::TopToolBarArea, dxToolBar);
 
-    AddToolButton("btnConn", "Conn", 1, QStyle::SP_DialogYesButton, this, &TMainFrm::actConnExecute);
-    btnDisConn = AddToolButton("btnDisConn", "DisConn", 1, QStyle::SP_DialogNoButton, this,
-                               &TMainFrm::actDisConnExecute);
-    btnContinData = AddToolButton("btnContinData", "Start Receive Data", 2, QStyle::SP_MediaPlay, this,
-                                  &TMainFrm::btnContinDataClick);
-    btnCurentData = AddToolButton("btnCurentData", "Pause Receive Data", 2, QStyle::SP_MediaPause, this,
-                                  &TMainFrm::btnCurentDataClick);
-    // The meter commands of the toolbar; their messages are shown through TCommandControls.
+    // What writes to the meter or starts or stops the stream goes through the gate; DisConn never
+    // does (it ends a memory command), nor do the window's own About, Help, Parameter and Close.
+    CommandGate& gate = FCore.Gate();
     MeterCommands* commands = &FCore.Commands();
-    AddToolButton("btnHold", "Hold", 3, QStyle::SP_MediaStop, commands, &MeterCommands::btnHoldClick);
-    AddToolButton("btnHzView", "Hz%", 3, QStyle::SP_MediaSeekForward, commands,
-                  &MeterCommands::btnHzViewClick);
+    AddToolButton("btnConn", "Conn", 1, QStyle::SP_DialogYesButton,
+                  gate.Command(this, &TMainFrm::actConnExecute));
+    btnDisConn =
+        AddToolButton("btnDisConn", "DisConn", 1, QStyle::SP_DialogNoButton, [this] { actDisConnExecute(); });
+    btnContinData = AddToolButton("btnContinData", "Start Receive Data", 2, QStyle::SP_MediaPlay,
+                                  gate.Command(&FCore, &TMainCore::btnContinDataClick));
+    btnCurentData = AddToolButton("btnCurentData", "Pause Receive Data", 2, QStyle::SP_MediaPause,
+                                  gate.Command(&FCore, &TMainCore::btnCurentDataClick));
+    AddToolButton("btnHold", "Hold", 3, QStyle::SP_MediaStop,
+                  gate.Command(commands, &MeterCommands::btnHoldClick));
+    AddToolButton("btnHzView", "Hz%", 3, QStyle::SP_MediaSeekForward,
+                  gate.Command(commands, &MeterCommands::btnHzViewClick));
     if (FCore.Profile().Features.HasPeak)
-        AddToolButton("btnPeak", "Peak", 3, QStyle::SP_ArrowUp, commands, &MeterCommands::btnPeakClick);
-    AddToolButton("btnMaxMin", "Max Min", 3, QStyle::SP_TitleBarShadeButton, commands,
-                  &MeterCommands::btnMaxMinClick);
-    AddToolButton("btnParameter", "Parameter", 3, QStyle::SP_FileDialogDetailedView, this,
-                  &TMainFrm::btnParameterClick);
-    AddToolButton("btnAbout", "About", 4, QStyle::SP_MessageBoxInformation, this, &TMainFrm::btnAboutClick);
-    AddToolButton("btnHelp", "Help", 4, QStyle::SP_DialogHelpButton, this, &TMainFrm::btnHelpClick);
-    AddToolButton("btnClose", "Close !", 4, QStyle::SP_DialogCloseButton, this, &TMainFrm::btnCloseClick);
+        AddToolButton("btnPeak", "Peak", 3, QStyle::SP_ArrowUp,
+                      gate.Command(commands, &MeterCommands::btnPeakClick));
+    AddToolButton("btnMaxMin", "Max Min", 3, QStyle::SP_TitleBarShadeButton,
+                  gate.Command(commands, &MeterCommands::btnMaxMinClick));
+    AddToolButton("btnParameter", "Parameter", 3, QStyle::SP_FileDialogDetailedView,
+                  [this] { btnParameterClick(); });
+    AddToolButton("btnAbout", "About", 4, QStyle::SP_MessageBoxInformation, [this] { btnAboutClick(); });
+    AddToolButton("btnHelp", "Help", 4, QStyle::SP_DialogHelpButton, [this] { btnHelpClick(); });
+    AddToolButton("btnClose", "Close !", 4, QStyle::SP_DialogCloseButton, [this] { btnCloseClick(); });
 }
 
 void TMainFrm::BuildStatusBar() {
@@ -245,7 +248,7 @@ void TMainFrm::DrawPulseWave() {
 void TMainFrm::btnParameterClick() {
     if (FCore.PubShareInfo)
         TSetSetParameterFrm::Execute(*FCore.PubShareInfo, FCore.Profile().Features.HasClockSync,
-                                     [this] { FCore.SyncDateTime(); });
+                                     FCore.Gate().Command(&FCore, &TMainCore::SyncDateTime));
 }
 
 void TMainFrm::BuildRecordGrids() {
@@ -268,25 +271,37 @@ void TMainFrm::BuildRecordGrids() {
         static_cast<QBoxLayout*>(pnlGrid->layout())->addWidget(DBGridEh1, 1);
     }
 
-    // The tool row's commands work on the data module's tables: they act once it is bound.
+    // The tool row's commands work on the data module's tables: they act once it is bound. Save,
+    // Import and a new print preview pause the stream and start it again: through the gate.
+    const auto gated = [this](void (TGridToolCommands::*handler)(const CommandGate::Pass&)) {
+        return [this, handler] {
+            if (FGridTool)
+                FCore.Gate().Enter(
+                    [this, handler](const CommandGate::Pass& pass) { (FGridTool->*handler)(pass); });
+        };
+    };
     const struct {
         const char* name;
         const char* caption;
-        void (TGridToolCommands::*handler)();
-    } buttons[] = {{"spBtnClearGrid", "Clear All Record", &TGridToolCommands::spBtnClearGridClick},
-                   {"sbBtnSave", "Save", &TGridToolCommands::sbBtnSaveClick},
-                   {"spBtnImport", "Import", &TGridToolCommands::spBtnImportClick},
-                   {"spBtnPrint", "Print View", &TGridToolCommands::spBtnPrintClick}};
+        std::function<void()> command;
+    } buttons[] = {{"spBtnClearGrid", "Clear All Record",
+                    [this] {
+                        if (FGridTool)
+                            FGridTool->spBtnClearGridClick();
+                    }},
+                   {"sbBtnSave", "Save", gated(&TGridToolCommands::sbBtnSaveClick)},
+                   {"spBtnImport", "Import", gated(&TGridToolCommands::spBtnImportClick)},
+                   {"spBtnPrint", "Print View", [this] {
+                        if (FGridTool)
+                            FGridTool->spBtnPrintClick();
+                    }}};
     for (const auto& b : buttons) {
         auto* button = new QToolButton(pnlGridTool);
         button->setObjectName(QString::fromLatin1(b.name));
         button->setText(QString::fromLatin1(b.caption));
         button->setAutoRaise(true);
         pnlGridTool->layout()->addWidget(button);
-        connect(button, &QToolButton::clicked, this, [this, handler = b.handler] {
-            if (FGridTool)
-                (FGridTool->*handler)();
-        });
+        connect(button, &QToolButton::clicked, this, b.command);
     }
     static_cast<QHBoxLayout*>(pnlGridTool->layout())->addStretch(1);
 }
@@ -310,7 +325,10 @@ void TMainFrm::BindLink(TCP2110Options options) {
     lstDevices->setObjectName(QStringLiteral("lstDevices"));
     lstDevices->hide();
 
-    dxRibbon1->OnFunctionClick = [this](int measureCode) { FCore.SelectFunction(measureCode); };
+    dxRibbon1->OnFunctionClick = [this](int measureCode) {
+        FCore.Gate().Enter(
+            [this, measureCode](const CommandGate::Pass& pass) { FCore.SelectFunction(pass, measureCode); });
+    };
     connect(dxRibbon1, &QTabWidget::currentChanged, this,
             [this](int index) { FCore.Window().TabFunctionActive = index == TRibbon::kFunctionTab; });
     connect(&FCore.LcdPanel(), &LcdPanelState::Changed, this,
@@ -328,12 +346,9 @@ void TMainFrm::MirrorWindowState() {
             pc->setCurrentIndex(w.PageIndex);
 }
 
-void TMainFrm::actConnExecute() {
-    // Connecting starts the stream: not in the middle of a memory command.
-    if (!FCore.Gate().IsOpen())
-        return;
+void TMainFrm::actConnExecute(const CommandGate::Pass& pass) {
     CP21101->Connect();
-    btnContinData->click();
+    FCore.btnContinDataClick(pass);
     FCore.Receiver().tmr1.start();
     dxRibbon1->SetShowTabGroups(CP21101->Connected());
 }
@@ -384,12 +399,4 @@ void TMainFrm::RefreshDeviceList() {
     } else {
         CP21101->SetDeviceName(QString());
     }
-}
-
-void TMainFrm::btnContinDataClick() {
-    FCore.btnContinDataClick();
-}
-
-void TMainFrm::btnCurentDataClick() {
-    FCore.btnCurentDataClick();
 }

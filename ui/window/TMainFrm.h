@@ -63,8 +63,8 @@ public:
     // The meter commands of the toolbar and the ribbon.
     TCommandControls& CommandControls() { return *FCommandControls; }
 
-    // Connection and link events.
-    void actConnExecute();
+    // Connection and link events. Conn starts the stream: it is entered through the gate.
+    void actConnExecute(const CommandGate::Pass& pass);
     void actDisConnExecute();
     void CP21101Connect(QObject* Sender);
     void CP21101Disconnect(QObject* Sender);
@@ -73,10 +73,6 @@ public:
     void CP21101Removal(QObject* Sender);
     void CP21101Notify(TNotifyCode NotifyCode);
     void RefreshDeviceList();
-
-    // Reading stream.
-    void btnContinDataClick();
-    void btnCurentDataClick();
 
     // Toolbar handlers owned by the window itself.
     void btnAboutClick();
@@ -111,10 +107,9 @@ private:
     void BuildStatusBar();
     void BuildWorkArea();
     // A large button at the end of the toolbar (a separator before a new group), clicks going to
-    // the handler.
-    template <typename Receiver>
+    // the command: a handler of the window's own, or a meter command through the gate.
     QToolButton* AddToolButton(const char* name, const char* caption, int group, QStyle::StandardPixmap icon,
-                               Receiver* receiver, void (Receiver::*handler)());
+                               std::function<void()> command);
     void BuildRecordGrids();
     void DataModuleDestroyed();
 

@@ -29,8 +29,8 @@ void TMainFrm::BindDataModule(TDMFrm& DMFrm) {
     FCharts->BindSaveDialog(&DMFrm.dlgSave1);
 
     delete FGridTool;
-    FGridTool = new TGridToolCommands(p, DMFrm, FCore.cht2(),
-                                      p.Features.HasPulseOutput ? &FCore.cht3() : nullptr, this);
+    FGridTool = new TGridToolCommands(
+        p, DMFrm, FCore.cht2(), p.Features.HasPulseOutput ? &FCore.cht3() : nullptr, FCore.Gate(), this);
     FGridTool->cxPageControl2 = cxPageControl2;
     FGridTool->cxPageControl3 = cxPageControl3;
     FGridTool->DBGridEh1 = DBGridEh1;
@@ -38,10 +38,9 @@ void TMainFrm::BindDataModule(TDMFrm& DMFrm) {
     FGridTool->PrintDBGridEh1 = PrintDBGridEh1;
     FGridTool->MeasureCode = [this] { return FCore.Reading().FMeasure_Code; };
     FGridTool->BlockFrames = [this](bool block) { return FCore.Receiver().tmr1.blockSignals(block); };
-    // The stream commands run as if their toolbar buttons were clicked.
-    FGridTool->btnCurentDataClick = [this] { btnCurentData->click(); };
-    FGridTool->btnContinDataClick = [this] { btnContinData->click(); };
-    FGridTool->StreamFree = [this] { return FCore.Gate().IsOpen(); };
+    // The stream commands of the toolbar, with the pass of the grid tool's command.
+    FGridTool->btnCurentDataClick = [this](const CommandGate::Pass& pass) { FCore.btnCurentDataClick(pass); };
+    FGridTool->btnContinDataClick = [this](const CommandGate::Pass& pass) { FCore.btnContinDataClick(pass); };
     // The data module may go first at shut-down: nothing of the window may point into it then.
     connect(&DMFrm, &QObject::destroyed, this, &TMainFrm::DataModuleDestroyed, Qt::UniqueConnection);
 }

@@ -4,6 +4,7 @@
 #include "meter/commands/EditNumber.h"
 #include "models/RibbonLayout.h"
 #include "models/TMeasureCode.h"
+#include "tests/common/Gated.h"
 #include "tests/meter/live/LiveCoreFixture.h"
 
 #include <gmock/gmock.h>
@@ -42,6 +43,10 @@ public:
     }
 
     MeterCommands& cmd() { return c.core.Commands(); }
+    // Clicks the control of a command: through the gate.
+    void Click(void (MeterCommands::*handler)(const MeterCommands::Pass&)) {
+        Gated::Click(c.core.Gate(), cmd(), handler);
+    }
     TReadingState& reading() { return c.core.Reading(); }
 
     // All bytes written since the last call, and the byte count of each write.
@@ -84,7 +89,7 @@ float SingleAt(const uint8_t* p) {
 
 struct FixedCase {
     const char* name;
-    void (MeterCommands::*handler)();
+    void (MeterCommands::*handler)(const MeterCommands::Pass&);
     const char* bytes;
 };
 
@@ -94,7 +99,7 @@ TEST_P(FixedCommandTest, SendsItsFrameByteByByteWithoutLookingAtTheLink) {
     for (bool connected : {true, false}) {
         Commands t(MeterModel::C);
         t.connected = connected;
-        (t.cmd().*GetParam().handler)();
+        t.Click(GetParam().handler);
         EXPECT_EQ(t.Written(), Hex(GetParam().bytes)) << GetParam().name << " connected " << connected;
         EXPECT_EQ(t.CallSizes(), ByteWise(8)) << GetParam().name;
         EXPECT_TRUE(t.Messages.isEmpty());
@@ -115,23 +120,23 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MeterCommands, FunctionAndRangeNeedTheLinkConnectedHoldDoesNot) {
     Commands t(MeterModel::C);
     t.connected = false;
-    t.c.core.SelectFunction(mcVAC);
-    t.cmd().btnRange_AutoModelClick();
+    Gated::Run(t.c.core.Gate(), [&](const CommandGate::Pass& pass) { t.c.core.SelectFunction(pass, mcVAC); });
+    t.Click(&MeterCommands::btnRange_AutoModelClick);
     bool asked = false;
     t.cmd().AskRange = [&](const QStringList&, int) {
         asked = true;
         return MeterCommands::RangeChoice{true, 0};
     };
-    t.cmd().btnRange_ManulModelClick();
+    t.Click(&MeterCommands::btnRange_ManulModelClick);
     EXPECT_TRUE(t.Calls.empty());
     EXPECT_FALSE(asked) << "no dialog while not connected";
 
-    t.cmd().btnHoldClick();
+    t.Click(&MeterCommands::btnHoldClick);
     EXPECT_EQ(t.CallSizes(), ByteWise(8)) << "the link is called once per byte all the same";
 
     t.Clear();
     t.connected = true;
-    t.cmd().btnRange_AutoModelClick();
+    t.Click(&MeterCommands::btnRange_AutoModelClick);
     EXPECT_EQ(t.Written(), Hex("AB CD 04 00 02 00 06 00"));
 }
 
@@ -171,10 +176,10 @@ TEST_P(ModeRuleTest, PeakAndMaxMin) {
         t.reading().FMaxMin_code = QString::fromLatin1(c.aggregate);
         t.c.core.Receiver().Fframe_Code = c.frameCode;
 
-        t.cmd().btnPeakClick();
+        t.Click(&MeterCommands::btnPeakClick);
         EXPECT_EQ(WhatWasSent(t.Written(), 0x06), c.peak) << c.name << " Peak";
         t.Clear();
-        t.cmd().btnMaxMinClick();
+        t.Click(&MeterCommands::btnMaxMinClick);
         EXPECT_EQ(WhatWasSent(t.Written(), 0x05), c.maxMin) << c.name << " Max Min";
     }
 }
@@ -200,11 +205,11 @@ TEST(MeterCommands, PeakAndMaxMinSendNothingRightAfterARecalledRecord) {
     // A recalled record as the last frame: the frame timer takes its code before decoding it.
     t.c.FeedBytes(MeterFrame::Build(MeterFrame::fcRecall, QByteArray(24, '\0')));
     ASSERT_EQ(t.c.core.Receiver().Fframe_Code, 3);
-    t.cmd().btnPeakClick();
-    t.cmd().btnMaxMinClick();
+    t.Click(&MeterCommands::btnPeakClick);
+    t.Click(&MeterCommands::btnMaxMinClick);
     EXPECT_TRUE(t.Calls.empty());
     t.c.Feed(Reading{});
-    t.cmd().btnMaxMinClick();
+    t.Click(&MeterCommands::btnMaxMinClick);
     EXPECT_EQ(t.Written(), Hex("AB CD 04 00 05 01 0A 00"));
 }
 
@@ -213,9 +218,9 @@ TEST(MeterCommands, MaxMinUnderRelativeModeFromTheMetersFrame) {
     Reading r;
     r.Status1 = 0x10; // relative
     t.c.Feed(r);
-    t.cmd().btnMaxMinClick();
+    t.Click(&MeterCommands::btnMaxMinClick);
     EXPECT_TRUE(t.Calls.empty());
-    t.cmd().btnPeakClick();
+    t.Click(&MeterCommands::btnPeakClick);
     EXPECT_EQ(t.Written(), Hex("AB CD 04 00 06 01 0B 00"));
 }
 
@@ -236,7 +241,7 @@ TEST(MeterCommands, ManualRangeDialogOffersTheRangeTextsWithTheCurrentRangeSelec
             preselected = selected;
             return MeterCommands::RangeChoice{false, selected};
         };
-        t.cmd().btnRange_ManulModelClick();
+        t.Click(&MeterCommands::btnRange_ManulModelClick);
         EXPECT_EQ(offered, t.c.core.Ranges().FRangeSL);
         EXPECT_FALSE(offered.isEmpty());
         EXPECT_EQ(preselected, rc.selected) << "range code " << rc.rangeCode;
@@ -249,7 +254,7 @@ TEST(MeterCommands, ManualRangeSendsTheChosenRangeNumberAndNothingWithoutAChoice
     t.c.Feed(Reading{}.Code(mcVDC, 1));
     MeterCommands::RangeChoice answer{true, 2};
     t.cmd().AskRange = [&](const QStringList&, int) { return answer; };
-    t.cmd().btnRange_ManulModelClick();
+    t.Click(&MeterCommands::btnRange_ManulModelClick);
     EXPECT_EQ(t.Written(), Hex("AB CD 04 00 02 03 09 00"));
     EXPECT_EQ(t.CallSizes(), ByteWise(8));
 
@@ -258,7 +263,7 @@ TEST(MeterCommands, ManualRangeSendsTheChosenRangeNumberAndNothingWithoutAChoice
           MeterCommands::RangeChoice{false, 0}}) {
         t.Clear();
         answer = none;
-        t.cmd().btnRange_ManulModelClick();
+        t.Click(&MeterCommands::btnRange_ManulModelClick);
         EXPECT_TRUE(t.Calls.empty()) << "Ok " << none.Ok << " item " << none.Item;
     }
 }
@@ -302,10 +307,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MeterCommands, RelativeValueWithoutAValueAsksForOne) {
     Commands t(MeterModel::A);
-    t.cmd().btnSetRelativeValueClick();
+    t.Click(&MeterCommands::btnSetRelativeValueClick);
     t.cmd().cxedtRelValueCurChange(QStringLiteral("5"));
     t.cmd().cxedtRelValueCurChange(QString());
-    t.cmd().btnSetRelativeValueClick();
+    t.Click(&MeterCommands::btnSetRelativeValueClick);
     EXPECT_THAT(t.Messages, ElementsAre(MeterCommands::EnterValueMessage, MeterCommands::EnterValueMessage));
     EXPECT_EQ(t.Messages[0], "Please enter a Value, press the Enter key to confirm!");
     EXPECT_TRUE(t.Calls.empty());
@@ -327,7 +332,7 @@ class RelativeValueRefused : public ::testing::TestWithParam<RefusedRelativeValu
 TEST_P(RelativeValueRefused, SendsNothingAndSaysWhy) {
     Commands t(MeterModel::C);
     t.cmd().cxedtRelValueCurChange(QString::fromLatin1(GetParam().text));
-    t.cmd().btnSetRelativeValueClick();
+    t.Click(&MeterCommands::btnSetRelativeValueClick);
     EXPECT_TRUE(t.Calls.empty());
     if (*GetParam().message)
         EXPECT_THAT(t.Messages, ElementsAre(QString::fromUtf8(GetParam().message)));
@@ -376,7 +381,7 @@ TEST(MeterCommands, RelativeValueUpToTwoToThe24IsSent) {
     for (const char* text : {"16777216", "-16777216", "16777215.9", "1e-400"}) {
         t.Clear();
         t.cmd().cxedtRelValueCurChange(QString::fromLatin1(text));
-        t.cmd().btnSetRelativeValueClick();
+        t.Click(&MeterCommands::btnSetRelativeValueClick);
         EXPECT_TRUE(t.Messages.isEmpty()) << text;
         const Bytes sent = t.Written();
         ASSERT_EQ(sent.size(), 12u) << text;
@@ -384,27 +389,27 @@ TEST(MeterCommands, RelativeValueUpToTwoToThe24IsSent) {
     }
     t.Clear();
     t.cmd().cxedtRelValueCurChange(QStringLiteral("16777216"));
-    t.cmd().btnSetRelativeValueClick();
+    t.Click(&MeterCommands::btnSetRelativeValueClick);
     EXPECT_EQ(t.Written(), Hex("AB CD 08 00 04 01 00 00 80 4B D8 00"));
 }
 
 TEST(MeterCommands, RelativeValueIsSentAsTheNearestSingle) {
     Commands t(MeterModel::C);
     t.cmd().cxedtRelValueCurChange(QStringLiteral("1.5"));
-    t.cmd().btnSetRelativeValueClick();
+    t.Click(&MeterCommands::btnSetRelativeValueClick);
     EXPECT_EQ(t.Written(), Hex("AB CD 08 00 04 01 00 00 C0 3F 0C 01"));
     EXPECT_EQ(t.CallSizes(), ByteWise(12));
 
     t.Clear();
     t.cmd().cxedtRelValueCurChange(QStringLiteral("0.1")); // single 3D CC CC CD
-    t.cmd().btnSetRelativeValueClick();
+    t.Click(&MeterCommands::btnSetRelativeValueClick);
     EXPECT_EQ(t.Written(), Hex("AB CD 08 00 04 01 CD CC CC 3D AF 02"));
 
     // The locale's own separator is read as well as '.'.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     t.Clear();
     t.cmd().cxedtRelValueCurChange(QStringLiteral("1,5"));
-    t.cmd().btnSetRelativeValueClick();
+    t.Click(&MeterCommands::btnSetRelativeValueClick);
     QLocale::setDefault(QLocale::c());
     EXPECT_EQ(t.Written(), Hex("AB CD 08 00 04 01 00 00 C0 3F 0C 01"));
 }
@@ -415,7 +420,7 @@ TEST(MeterCommands, StartAutoSaveSendsTheSettingsAndShowsSto) {
     Commands t(MeterModel::B);
     t.c.core.PubShareInfo->FInterVal_Second = 10;
     t.c.core.PubShareInfo->FDuration_Minute = 60;
-    t.cmd().btnSartAutoSaveClick();
+    t.Click(&MeterCommands::btnSartAutoSaveClick);
     EXPECT_EQ(t.Written(), Hex("AB CD 06 00 0C 0A 3C 00 58 00"));
     EXPECT_EQ(t.CallSizes(), ByteWise(10));
     EXPECT_TRUE(t.c.Lcd(LcdControl::lblSto).Visible);
@@ -423,7 +428,7 @@ TEST(MeterCommands, StartAutoSaveSendsTheSettingsAndShowsSto) {
     t.Clear();
     t.c.core.PubShareInfo->FInterVal_Second = 240;
     t.c.core.PubShareInfo->FDuration_Minute = 40000; // 9C 40
-    t.cmd().btnSartAutoSaveClick();
+    t.Click(&MeterCommands::btnSartAutoSaveClick);
     EXPECT_EQ(t.Written(), Hex("AB CD 06 00 0C F0 40 9C DE 01"));
 }
 
@@ -434,7 +439,7 @@ TEST(MeterCommands, CloseAutoSaveClearsTheFlagAtOnceUntilTheNextFrame) {
     t.c.Feed(saving);
     ASSERT_TRUE(t.reading().Flag(sfAutoStore));
     ASSERT_TRUE(t.c.Lcd(LcdControl::lblSto).Visible);
-    t.cmd().dxbtnCloseSaveClick();
+    t.Click(&MeterCommands::dxbtnCloseSaveClick);
     EXPECT_EQ(t.Written(), Hex("AB CD 04 00 0D 5A 6B 00"));
     EXPECT_EQ(t.reading().StatusFlags.at(sfAutoStore), QLatin1Char('0'));
     EXPECT_FALSE(t.c.Lcd(LcdControl::lblSto).Visible);
@@ -464,7 +469,7 @@ TEST_P(PulseOutputTest, InvalidFieldsTakeTheirDefaultAfterOneWarningEach) {
     Commands t(MeterModel::C);
     t.cmd().edtFreqCurChange(QString::fromLatin1(c.freq));
     t.cmd().edtDutyCurChange(QString::fromLatin1(c.duty));
-    t.cmd().btnFreqClick();
+    t.Click(&MeterCommands::btnFreqClick);
     EXPECT_EQ(t.Warnings.size(), c.warnings) << c.freq << " / " << c.duty;
     for (const QString& w : t.Warnings)
         EXPECT_EQ(w, "This is an invalid value!we will use the default value.");
@@ -494,7 +499,7 @@ TEST(MeterCommands, PulseOutputFrameOfTheExample) {
     Commands t(MeterModel::C);
     EXPECT_EQ(t.cmd().edtFreq(), "1000.0");
     EXPECT_EQ(t.cmd().edtDuty(), "50.0");
-    t.cmd().btnFreqClick();
+    t.Click(&MeterCommands::btnFreqClick);
     EXPECT_EQ(t.Written(), Hex("AB CD 0B 00 14 00 00 7A 44 00 00 48 42 67 01"));
     EXPECT_TRUE(t.Warnings.isEmpty());
 }
@@ -547,8 +552,8 @@ TEST(MeterCommands, ModelsAAndBHaveNoTabChangeHandler) {
 TEST(MeterCommands, StreamStartAndPauseWriteOneBlockInModelBOnly) {
     for (MeterModel model : {MeterModel::A, MeterModel::B, MeterModel::C}) {
         Commands t(model);
-        t.c.core.btnContinDataClick();
-        t.c.core.btnCurentDataClick();
+        Gated::Click(t.c.core.Gate(), t.c.core, &TMainCore::btnContinDataClick);
+        Gated::Click(t.c.core.Gate(), t.c.core, &TMainCore::btnCurentDataClick);
         EXPECT_EQ(t.Written(), Hex("AB CD 04 00 0A 01 0F 00 AB CD 04 00 0A 00 0E 00"));
         const std::vector<size_t> expected =
             model == MeterModel::B ? std::vector<size_t>{8, 8} : ByteWise(16);

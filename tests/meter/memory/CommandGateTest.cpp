@@ -85,33 +85,50 @@ struct OtherCommand {
 };
 
 const OtherCommand kOtherCommands[] = {
-    {"StartReceiveData", [](TMainCore&) {}, [](TMainCore& c) { c.btnContinDataClick(); }},
-    {"PauseReceiveData", [](TMainCore&) {}, [](TMainCore& c) { c.btnCurentDataClick(); }},
-    {"Function", [](TMainCore&) {}, [](TMainCore& c) { c.SelectFunction(3); }},
-    {"ClockSync", [](TMainCore&) {}, [](TMainCore& c) { c.SyncDateTime(); },
+    {"StartReceiveData", [](TMainCore&) {},
+     [](TMainCore& c) { Gated::Click(c.Gate(), c, &TMainCore::btnContinDataClick); }},
+    {"PauseReceiveData", [](TMainCore&) {},
+     [](TMainCore& c) { Gated::Click(c.Gate(), c, &TMainCore::btnCurentDataClick); }},
+    {"Function", [](TMainCore&) {},
+     [](TMainCore& c) { Gated::Run(c.Gate(), [&](const CommandGate::Pass& p) { c.SelectFunction(p, 3); }); }},
+    {"ClockSync", [](TMainCore&) {},
+     [](TMainCore& c) { Gated::Click(c.Gate(), c, &TMainCore::SyncDateTime); },
      [](const ModelFeatures& f) { return f.HasClockSync; }},
-    {"Hold", [](TMainCore&) {}, [](TMainCore& c) { c.Commands().btnHoldClick(); }},
-    {"HzView", [](TMainCore&) {}, [](TMainCore& c) { c.Commands().btnHzViewClick(); }},
-    {"Peak", [](TMainCore&) {}, [](TMainCore& c) { c.Commands().btnPeakClick(); }},
-    {"MaxMin", [](TMainCore&) {}, [](TMainCore& c) { c.Commands().btnMaxMinClick(); }},
-    {"AutoRange", [](TMainCore&) {}, [](TMainCore& c) { c.Commands().btnRange_AutoModelClick(); }},
-    {"ManualRange", [](TMainCore&) {}, [](TMainCore& c) { c.Commands().btnRange_ManulModelClick(); }},
+    {"Hold", [](TMainCore&) {},
+     [](TMainCore& c) { Gated::Click(c.Gate(), c.Commands(), &MeterCommands::btnHoldClick); }},
+    {"HzView", [](TMainCore&) {},
+     [](TMainCore& c) { Gated::Click(c.Gate(), c.Commands(), &MeterCommands::btnHzViewClick); }},
+    {"Peak", [](TMainCore&) {},
+     [](TMainCore& c) { Gated::Click(c.Gate(), c.Commands(), &MeterCommands::btnPeakClick); }},
+    {"MaxMin", [](TMainCore&) {},
+     [](TMainCore& c) { Gated::Click(c.Gate(), c.Commands(), &MeterCommands::btnMaxMinClick); }},
+    {"AutoRange", [](TMainCore&) {},
+     [](TMainCore& c) { Gated::Click(c.Gate(), c.Commands(), &MeterCommands::btnRange_AutoModelClick); }},
+    {"ManualRange", [](TMainCore&) {},
+     [](TMainCore& c) { Gated::Click(c.Gate(), c.Commands(), &MeterCommands::btnRange_ManulModelClick); }},
     {"SetRelativeValue", [](TMainCore& c) { c.Commands().cxedtRelValueCurChange("1.5"); },
-     [](TMainCore& c) { c.Commands().btnSetRelativeValueClick(); }},
+     [](TMainCore& c) { Gated::Click(c.Gate(), c.Commands(), &MeterCommands::btnSetRelativeValueClick); }},
     {"SetRelativeValueWithoutOne", [](TMainCore&) {},
-     [](TMainCore& c) { c.Commands().btnSetRelativeValueClick(); }},
-    {"QuitRelativeMode", [](TMainCore&) {}, [](TMainCore& c) { c.Commands().btnQuitRelativeModeClick(); }},
-    {"SaveCurrentData", [](TMainCore&) {}, [](TMainCore& c) { c.Commands().btnSaveCurrentDataClick(); }},
-    {"StartAutoSave", [](TMainCore&) {}, [](TMainCore& c) { c.Commands().btnSartAutoSaveClick(); }},
-    {"CloseAutoSave", [](TMainCore&) {}, [](TMainCore& c) { c.Commands().dxbtnCloseSaveClick(); }},
-    {"MemoryState", [](TMainCore&) {}, [](TMainCore& c) { c.Commands().dxbtnMemoryClick(); }},
-    {"DeviceInfo", [](TMainCore&) {}, [](TMainCore& c) { c.Commands().dxBarLargeButton2Click(); }},
+     [](TMainCore& c) { Gated::Click(c.Gate(), c.Commands(), &MeterCommands::btnSetRelativeValueClick); }},
+    {"QuitRelativeMode", [](TMainCore&) {},
+     [](TMainCore& c) { Gated::Click(c.Gate(), c.Commands(), &MeterCommands::btnQuitRelativeModeClick); }},
+    {"SaveCurrentData", [](TMainCore&) {},
+     [](TMainCore& c) { Gated::Click(c.Gate(), c.Commands(), &MeterCommands::btnSaveCurrentDataClick); }},
+    {"StartAutoSave", [](TMainCore&) {},
+     [](TMainCore& c) { Gated::Click(c.Gate(), c.Commands(), &MeterCommands::btnSartAutoSaveClick); }},
+    {"CloseAutoSave", [](TMainCore&) {},
+     [](TMainCore& c) { Gated::Click(c.Gate(), c.Commands(), &MeterCommands::dxbtnCloseSaveClick); }},
+    {"MemoryState", [](TMainCore&) {},
+     [](TMainCore& c) { Gated::Click(c.Gate(), c.Commands(), &MeterCommands::dxbtnMemoryClick); }},
+    {"DeviceInfo", [](TMainCore&) {},
+     [](TMainCore& c) { Gated::Click(c.Gate(), c.Commands(), &MeterCommands::dxBarLargeButton2Click); }},
     {"FreqDutyInvalid",
      [](TMainCore& c) {
          c.Commands().edtFreqCurChange("abc");
          c.Commands().edtDutyCurChange("101");
      },
-     [](TMainCore& c) { c.Commands().btnFreqClick(); }, [](const ModelFeatures& f) { return f.HasFreqDuty; }},
+     [](TMainCore& c) { Gated::Click(c.Gate(), c.Commands(), &MeterCommands::btnFreqClick); },
+     [](const ModelFeatures& f) { return f.HasFreqDuty; }},
 };
 
 // When the other command is clicked: while the count query waits for its reply, inside Read-ALL's
@@ -141,7 +158,7 @@ TEST_P(OtherCommandsWhileAMemoryCommandRuns, DoNothingAndRunAgainOnceItHasEnded)
     };
     switch (phase) {
     case Phase::AwaitingTheCount:
-        g.cmd.btnQueryDataCountClick();
+        g.m.Click(&StoredRecordCommands::btnQueryDataCountClick);
         runGated();
         g.m.SetCount(3);
         break;
@@ -150,11 +167,11 @@ TEST_P(OtherCommandsWhileAMemoryCommandRuns, DoNothingAndRunAgainOnceItHasEnded)
             runGated();
             return false;
         };
-        g.cmd.btnReadAllDataClick();
+        g.m.Click(&StoredRecordCommands::btnReadAllDataClick);
         break;
     case Phase::DuringReadOne:
         QTimer::singleShot(0, runGated);
-        g.cmd.btnReadIndexClick();
+        g.m.Click(&StoredRecordCommands::btnReadIndexClick);
         ServeUntil([&] { return ran; });
         g.m.AnswerRecord();
         g.m.Feed(Reading{}); // Peak and Max Min do nothing right after a recalled record
@@ -205,7 +222,7 @@ TEST(MemoryCommandsOwnPause, PausesTheStreamWhileTheGateIsHeld) {
     for (MeterModel model : kModels) {
         GatedCore g(model);
         ASSERT_FALSE(g.m.core.FIsPause);
-        g.cmd.btnReadIndexClick();
+        g.m.Click(&StoredRecordCommands::btnReadIndexClick);
         EXPECT_TRUE(g.m.core.FIsPause) << ModelName(model);
         ASSERT_FALSE(g.m.writes.empty());
         EXPECT_EQ(g.m.writes.front()[0], 0xAB);
@@ -223,13 +240,31 @@ struct Click {
 };
 
 const Click kMemoryClicks[] = {
-    {"QueryCount", [](TMainCore& c) { c.StoredRecords().btnQueryDataCountClick(); }},
-    {"ReadOne", [](TMainCore& c) { c.StoredRecords().btnReadIndexClick(); }},
-    {"ReadAll", [](TMainCore& c) { c.StoredRecords().btnReadAllDataClick(); }},
-    {"DeleteOne", [](TMainCore& c) { c.StoredRecords().btnDeleteIndexClick(); }},
-    {"DeleteAll", [](TMainCore& c) { c.StoredRecords().btnDelAllDataClick(); }},
-    {"TabQueryCount", [](TMainCore& c) { c.StoredRecords().QueryCountInOneWrite(); }},
-    {"StartReceiveData", [](TMainCore& c) { c.btnContinDataClick(); }},
+    {"QueryCount",
+     [](TMainCore& c) {
+         Gated::Click(c.Gate(), c.StoredRecords(), &StoredRecordCommands::btnQueryDataCountClick);
+     }},
+    {"ReadOne",
+     [](TMainCore& c) {
+         Gated::Click(c.Gate(), c.StoredRecords(), &StoredRecordCommands::btnReadIndexClick);
+     }},
+    {"ReadAll",
+     [](TMainCore& c) {
+         Gated::Click(c.Gate(), c.StoredRecords(), &StoredRecordCommands::btnReadAllDataClick);
+     }},
+    {"DeleteOne",
+     [](TMainCore& c) {
+         Gated::Click(c.Gate(), c.StoredRecords(), &StoredRecordCommands::btnDeleteIndexClick);
+     }},
+    {"DeleteAll",
+     [](TMainCore& c) {
+         Gated::Click(c.Gate(), c.StoredRecords(), &StoredRecordCommands::btnDelAllDataClick);
+     }},
+    {"TabQueryCount",
+     [](TMainCore& c) {
+         Gated::Run(c.Gate(), [&](const CommandGate::Pass& p) { c.StoredRecords().QueryCountInOneWrite(p); });
+     }},
+    {"StartReceiveData", [](TMainCore& c) { Gated::Click(c.Gate(), c, &TMainCore::btnContinDataClick); }},
 };
 
 class RefusedClicks : public ::testing::TestWithParam<MeterModel> {};
@@ -252,7 +287,7 @@ TEST_P(RefusedClicks, ASecondAndAThirdClickDuringReadAllReachNothing) {
             }
         return false;
     };
-    g.cmd.btnReadAllDataClick();
+    g.m.Click(&StoredRecordCommands::btnReadAllDataClick);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(pairs, 49);
     EXPECT_FALSE(g.cmd.MemoryCommandRunning()) << "Read-ALL itself gave it back";
@@ -266,22 +301,22 @@ INSTANTIATE_TEST_SUITE_P(Models, RefusedClicks, ::testing::ValuesIn(kModels),
 
 struct AwaitingCommand {
     const char* name;
-    void (*run)(StoredRecordCommands&);
+    void (*run)(MemoryCore&);
     bool record; // a recalled record ends it; else a count reply
 };
 
 const AwaitingCommand kAwaitingCommands[] = {
-    {"QueryCount", [](StoredRecordCommands& c) { c.btnQueryDataCountClick(); }, false},
-    {"ReadOne", [](StoredRecordCommands& c) { c.btnReadIndexClick(); }, true},
-    {"DeleteOne", [](StoredRecordCommands& c) { c.btnDeleteIndexClick(); }, false},
-    {"DeleteAll", [](StoredRecordCommands& c) { c.btnDelAllDataClick(); }, false},
+    {"QueryCount", [](MemoryCore& m) { m.Click(&StoredRecordCommands::btnQueryDataCountClick); }, false},
+    {"ReadOne", [](MemoryCore& m) { m.Click(&StoredRecordCommands::btnReadIndexClick); }, true},
+    {"DeleteOne", [](MemoryCore& m) { m.Click(&StoredRecordCommands::btnDeleteIndexClick); }, false},
+    {"DeleteAll", [](MemoryCore& m) { m.Click(&StoredRecordCommands::btnDelAllDataClick); }, false},
 };
 
 TEST(CommandEnd, OnlyItsOwnAnswerEndsACommand) {
     for (MeterModel model : kModels)
         for (const AwaitingCommand& a : kAwaitingCommands) {
             GatedCore g(model);
-            a.run(g.cmd);
+            a.run(g.m);
             ASSERT_TRUE(g.cmd.MemoryCommandRunning()) << a.name;
             if (a.record)
                 g.m.SetCount(3);
@@ -303,18 +338,20 @@ TEST(CommandEnd, OnlyItsOwnAnswerEndsACommand) {
 
 struct LinkCase {
     const char* name;
-    void (*run)(StoredRecordCommands&);
+    void (*run)(MemoryCore&);
     const char* told; // the warning
 };
 
 const LinkCase kLinkCases[] = {
-    {"QueryCount", [](StoredRecordCommands& c) { c.btnQueryDataCountClick(); },
+    {"QueryCount", [](MemoryCore& m) { m.Click(&StoredRecordCommands::btnQueryDataCountClick); },
      "Failed to query data count."},
-    {"ReadOne", [](StoredRecordCommands& c) { c.btnReadIndexClick(); }, "Failed to read data."},
-    {"ReadAll", [](StoredRecordCommands& c) { c.btnReadAllDataClick(); }, "Failed to read data."},
-    {"DeleteOne", [](StoredRecordCommands& c) { c.btnDeleteIndexClick(); },
+    {"ReadOne", [](MemoryCore& m) { m.Click(&StoredRecordCommands::btnReadIndexClick); },
+     "Failed to read data."},
+    {"ReadAll", [](MemoryCore& m) { m.Click(&StoredRecordCommands::btnReadAllDataClick); },
+     "Failed to read data."},
+    {"DeleteOne", [](MemoryCore& m) { m.Click(&StoredRecordCommands::btnDeleteIndexClick); },
      "The meter was disconnected before it confirmed the deletion."},
-    {"DeleteAll", [](StoredRecordCommands& c) { c.btnDelAllDataClick(); },
+    {"DeleteAll", [](MemoryCore& m) { m.Click(&StoredRecordCommands::btnDelAllDataClick); },
      "The meter was disconnected before it confirmed the deletion."},
 };
 
@@ -328,7 +365,7 @@ TEST_P(LinkClosedDuringACommand, EndsItAtOnceAndTellsTheUser) {
     {
         GatedCore alone(model);
         alone.cmd.Seams.ShowProgress = [](ReadAllProgress&) { return false; };
-        c.run(alone.cmd);
+        c.run(alone.m);
         frames = WholeFrames(alone.m.Written());
     }
     ASSERT_GT(frames, 0);
@@ -366,7 +403,7 @@ TEST_P(LinkClosedDuringACommand, EndsItAtOnceAndTellsTheUser) {
             }
             return result;
         };
-        c.run(g.cmd);
+        c.run(g.m);
         returned = true;
         ASSERT_TRUE(ServeUntil([&] { return writtenAtClose > 0 && !g.cmd.MemoryCommandRunning(); }))
             << "DisConn after frame " << after;
@@ -413,7 +450,7 @@ TEST_P(LinkClosedInReadAllsDialog, ClosesTheDialogAtOnce) {
         loop.exec();
         return completed;
     };
-    g.cmd.btnReadAllDataClick();
+    g.m.Click(&StoredRecordCommands::btnReadAllDataClick);
     EXPECT_TRUE(aborted);
     EXPECT_FALSE(completed);
     EXPECT_FALSE(g.cmd.MemoryCommandRunning());
@@ -448,7 +485,7 @@ TEST(LinkClosedInReadAllsDialog, AfterReadAllHasEndedTellsNothingMore) {
             g.m.core.LinkClosed();
             return false;
         };
-        g.cmd.btnReadAllDataClick();
+        g.m.Click(&StoredRecordCommands::btnReadAllDataClick);
         EXPECT_TRUE(aborted) << ModelName(model) << ": the dialog closes";
         EXPECT_EQ(g.m.messages, c ? QStringList{"warning: Failed to read data."} : QStringList{})
             << ModelName(model);
@@ -462,7 +499,7 @@ TEST(LinkClosedWithoutACommand, SaysNothing) {
     g.m.core.LinkClosed();
     QCoreApplication::processEvents();
     EXPECT_TRUE(g.m.messages.isEmpty());
-    g.cmd.btnQueryDataCountClick();
+    g.m.Click(&StoredRecordCommands::btnQueryDataCountClick);
     EXPECT_FALSE(g.m.writes.empty());
 }
 

@@ -3,6 +3,7 @@
 // Recalled-record and reply frames as the meter sends them, and a core whose link records every
 // write call: the frames of the meter's memory in, the requests out.
 
+#include "tests/common/Gated.h"
 #include "tests/common/ZoneAndLocale.h"
 #include "tests/meter/live/LiveCoreFixture.h"
 
@@ -47,6 +48,19 @@ public:
         seams.ShowInformation = [this](const QString& text) { messages << "info: " + text; };
         seams.ShowWarning = [this](const QString& text) { messages << "warning: " + text; };
         seams.ShowMainGridPage = [this] { ++gridPageShown; };
+        core.StoredRecords().Pending().NowMs = [this] { return pendingClockMs; };
+    }
+
+    // Clicks a command of the tab "  Read And Delete  ": through the gate, holding it. True when
+    // the gate let it in.
+    bool Click(void (StoredRecordCommands::*handler)(CommandGate::Hold)) {
+        return Gated::Click(core.Gate(), core.StoredRecords(), handler);
+    }
+    // Opens the tab "  Read And Delete  ": its count query through the gate.
+    bool OpenTab() {
+        return Gated::Run(core.Gate(), [this](const CommandGate::Pass& pass) {
+            core.StoredRecords().QueryCountInOneWrite(pass);
+        });
     }
 
     void FeedRecall(uint32_t packed, const live::Reading& r) { FeedBytes(RecallFrame(packed, r)); }
@@ -67,6 +81,8 @@ public:
     std::vector<Bytes> writes;
     QStringList messages;
     int gridPageShown = 0;
+    // The clock by which a request never answered is taken as lost; only tests move it.
+    qint64 pendingClockMs = 0;
 };
 
 } // namespace memory

@@ -4,8 +4,6 @@
 #include "tests/common/HostFrames.h"
 #include "tests/meter/memory/MemoryCoreFixture.h"
 
-#include "meter/memory/DelayMs.h"
-
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -53,26 +51,29 @@ protected:
 };
 
 TEST_P(StoredRecordsEveryModel, QueryDataCountIsWrittenByteByByte) {
-    cmd.btnQueryDataCountClick();
+    m.Click(&StoredRecordCommands::btnQueryDataCountClick);
     EXPECT_EQ(m.Written(), kQueryCount);
     EXPECT_EQ(m.writes.size(), 8u);
 }
 
 TEST_P(StoredRecordsEveryModel, DoReadIndexWritesTheModelsWay) {
-    cmd.DoReadIndex(0);
+    const auto read = [this](int index) {
+        Gated::Run(m.core.Gate(), [&](const CommandGate::Pass& pass) { m.core.DoReadIndex(pass, index); });
+    };
+    read(0);
     EXPECT_TRUE(m.writes.empty()) << "nothing for record 0";
-    m.core.DoReadIndex(1);
+    read(1);
     EXPECT_EQ(m.Written(), kRead1);
     EXPECT_EQ(m.writes.size(), C() ? 1u : 9u);
     m.writes.clear();
-    m.core.DoReadIndex(300);
+    read(300);
     EXPECT_EQ(m.Written(), kRead300);
 }
 
 TEST_P(StoredRecordsEveryModel, ReadOneRecordPausesChecksAndRequests) {
     m.SetCount(3);
     cmd.cxEdtReadIndexCurChange("2");
-    cmd.btnReadIndexClick();
+    m.Click(&StoredRecordCommands::btnReadIndexClick);
     EXPECT_TRUE(m.core.FIsPause);
     EXPECT_EQ(m.Written(),
               Concat<uint8_t>({kStreamOff, {0xAB, 0xCD, 0x05, 0x00, 0x0E, 0x02, 0x00, 0x15, 0x00}}));
@@ -83,7 +84,7 @@ TEST_P(StoredRecordsEveryModel, ReadOneRecordPausesChecksAndRequests) {
     m.AnswerRecord();
     EXPECT_FALSE(cmd.MemoryCommandRunning());
     m.writes.clear();
-    cmd.btnReadIndexClick();
+    m.Click(&StoredRecordCommands::btnReadIndexClick);
     EXPECT_EQ(m.writes.size(), C() ? 1u : 9u) << "paused already: the request alone";
 }
 
@@ -107,10 +108,10 @@ TEST_P(IndexChecks, ReadAndDeleteRefuseWhatTheyCannotAsk) {
             m.SetCount(QString::fromLatin1(c.count).toInt());
         if (deleting) {
             cmd.cxEdtDelIndexCurChange(c.index);
-            cmd.btnDeleteIndexClick();
+            m.Click(&StoredRecordCommands::btnDeleteIndexClick);
         } else {
             cmd.cxEdtReadIndexCurChange(c.index);
-            cmd.btnReadIndexClick();
+            m.Click(&StoredRecordCommands::btnReadIndexClick);
         }
         EXPECT_EQ(m.messages, c.message ? QStringList{c.message} : QStringList{})
             << (deleting ? "delete" : "read");
@@ -153,19 +154,19 @@ TEST_P(StoredRecordsEveryModel, IndexZeroReadsNothingButDeletesRecordZero) {
     m.core.FIsPause = true;
     m.SetCount(3);
     cmd.cxEdtReadIndexCurChange("0");
-    cmd.btnReadIndexClick();
+    m.Click(&StoredRecordCommands::btnReadIndexClick);
     EXPECT_TRUE(m.writes.empty());
     EXPECT_TRUE(m.messages.isEmpty());
     EXPECT_EQ(m.gridPageShown, C() ? 1 : 0) << "the grid page is shown all the same";
 
     cmd.cxEdtDelIndexCurChange("0");
-    cmd.btnDeleteIndexClick();
+    m.Click(&StoredRecordCommands::btnDeleteIndexClick);
     EXPECT_EQ(m.Written(),
               Concat<uint8_t>({{0xAB, 0xCD, 0x05, 0x00, 0x0F, 0x00, 0x00, 0x14, 0x00}, kQueryCount}));
 }
 
 TEST_P(StoredRecordsEveryModel, DeleteAllAsksNothingAndQueriesTheCount) {
-    cmd.btnDelAllDataClick();
+    m.Click(&StoredRecordCommands::btnDelAllDataClick);
     EXPECT_EQ(m.Written(),
               Concat<uint8_t>({{0xAB, 0xCD, 0x05, 0x00, 0x10, 0x5A, 0xA5, 0x14, 0x01}, kQueryCount}));
     EXPECT_EQ(m.writes.size(), 17u);
@@ -180,7 +181,7 @@ TEST_P(StoredRecordsEveryModel, ReadAllRefusesWhileAutoSaveRuns) {
     m.Feed(autoSaving);
     bool shown = false;
     cmd.Seams.ShowProgress = [&](ReadAllProgress&) { return shown = true; };
-    cmd.btnReadAllDataClick();
+    m.Click(&StoredRecordCommands::btnReadAllDataClick);
     EXPECT_EQ(m.messages, QStringList({"First Exit Auto Store Mode,Please!"}));
     EXPECT_FALSE(shown);
     EXPECT_TRUE(m.core.FIsPause);
@@ -198,7 +199,7 @@ TEST_P(StoredRecordsEveryModel, ReadAllRefusesWhileAutoSaveRuns) {
 
 TEST_P(StoredRecordsEveryModel, ReadAllWithoutACountAsksForOne) {
     m.core.FIsPause = true;
-    cmd.btnReadAllDataClick();
+    m.Click(&StoredRecordCommands::btnReadAllDataClick);
     EXPECT_EQ(m.messages, QStringList({"First Query Data Count,Please!"}));
     EXPECT_EQ(m.Written(), C() ? kQueryCount : Bytes{});
 }
@@ -220,7 +221,7 @@ TEST_P(StoredRecordsEveryModel, ReadAllRequestsRecordOneAndEndsCleanly) {
         m.core.Panels().SetText(2, "Read Index:2");
         return true;
     };
-    cmd.btnReadAllDataClick();
+    m.Click(&StoredRecordCommands::btnReadAllDataClick);
     ASSERT_NE(seen, nullptr);
     EXPECT_EQ(stateAtShow, GetParam() == MeterModel::A) << "QV560A starts with ReadAllState set";
     EXPECT_EQ(cmd.SetProgressFrm(), nullptr);
@@ -236,7 +237,7 @@ TEST_P(StoredRecordsEveryModel, ReadAllCancelledShowsNoCompletion) {
     m.core.FIsPause = true;
     m.SetCount(2);
     cmd.Seams.ShowProgress = [](ReadAllProgress&) { return false; };
-    cmd.btnReadAllDataClick();
+    m.Click(&StoredRecordCommands::btnReadAllDataClick);
     EXPECT_TRUE(m.messages.isEmpty());
     EXPECT_EQ(cmd.SetProgressFrm(), nullptr);
 }
@@ -245,7 +246,7 @@ TEST_P(StoredRecordsEveryModel, AnErrorInTheProgressStillFreesIt) {
     m.core.FIsPause = true;
     m.SetCount(2);
     cmd.Seams.ShowProgress = [](ReadAllProgress&) -> bool { throw std::runtime_error("boom"); };
-    EXPECT_THROW(cmd.btnReadAllDataClick(), std::runtime_error);
+    EXPECT_THROW(m.Click(&StoredRecordCommands::btnReadAllDataClick), std::runtime_error);
     EXPECT_EQ(cmd.SetProgressFrm(), nullptr);
     EXPECT_EQ(m.core.Panels().Text(2), "");
 }
@@ -256,11 +257,12 @@ TEST_P(StoredRecordsEveryModel, ASecondReadAllDuringTheFirstLeavesItsProgressAlo
     int shows = 0;
     cmd.Seams.ShowProgress = [&](ReadAllProgress& p) {
         ++shows;
-        cmd.btnReadAllDataClick(); // reaches us through the events the waits process
+        m.Click(
+            &StoredRecordCommands::btnReadAllDataClick); // reaches us through the events the waits process
         EXPECT_EQ(cmd.SetProgressFrm(), &p);
         return false;
     };
-    cmd.btnReadAllDataClick();
+    m.Click(&StoredRecordCommands::btnReadAllDataClick);
     EXPECT_EQ(shows, 1);
     EXPECT_EQ(cmd.SetProgressFrm(), nullptr);
 }
@@ -272,7 +274,7 @@ TEST_P(StoredRecordsEveryModel, ASecondReadAllDuringTheFirstLeavesItsProgressAlo
 
 struct MemoryCommand {
     const char* name;
-    void (*run)(StoredRecordCommands&);
+    void (*run)(MemoryCore&);
     // The meter's answer to the command's last request, which ends it (null: none; Read-ALL ends
     // with its dialog, the tab change's count query once written).
     void (*answer)(MemoryCore&);
@@ -286,12 +288,12 @@ void RecordReply(MemoryCore& m) {
 }
 
 const MemoryCommand kMemoryCommands[] = {
-    {"QueryCount", [](StoredRecordCommands& c) { c.btnQueryDataCountClick(); }, CountReply},
-    {"ReadOne", [](StoredRecordCommands& c) { c.btnReadIndexClick(); }, RecordReply},
-    {"ReadAll", [](StoredRecordCommands& c) { c.btnReadAllDataClick(); }, nullptr},
-    {"DeleteOne", [](StoredRecordCommands& c) { c.btnDeleteIndexClick(); }, CountReply},
-    {"DeleteAll", [](StoredRecordCommands& c) { c.btnDelAllDataClick(); }, CountReply},
-    {"TabQueryCount", [](StoredRecordCommands& c) { c.QueryCountInOneWrite(); }, nullptr},
+    {"QueryCount", [](MemoryCore& m) { m.Click(&StoredRecordCommands::btnQueryDataCountClick); }, CountReply},
+    {"ReadOne", [](MemoryCore& m) { m.Click(&StoredRecordCommands::btnReadIndexClick); }, RecordReply},
+    {"ReadAll", [](MemoryCore& m) { m.Click(&StoredRecordCommands::btnReadAllDataClick); }, nullptr},
+    {"DeleteOne", [](MemoryCore& m) { m.Click(&StoredRecordCommands::btnDeleteIndexClick); }, CountReply},
+    {"DeleteAll", [](MemoryCore& m) { m.Click(&StoredRecordCommands::btnDelAllDataClick); }, CountReply},
+    {"TabQueryCount", [](MemoryCore& m) { m.OpenTab(); }, nullptr},
 };
 
 // A core that knows a count of 3, with the stream running, "2" in both index edits and a progress
@@ -333,7 +335,7 @@ TEST_P(OneMemoryCommandAtATime, ASecondCommandWritesNothingWhileTheFirstRuns) {
     Bytes alone;
     {
         OneAtATimeCore c(model);
-        first.run(c.cmd);
+        first.run(c.m);
         alone = c.m.Written();
     }
     const int frames = WholeFrames(alone);
@@ -349,12 +351,12 @@ TEST_P(OneMemoryCommandAtATime, ASecondCommandWritesNothingWhileTheFirstRuns) {
                     // A click taken in once the first has ended is an ordinary command of its own.
                     if (c.cmd.MemoryCommandRunning()) {
                         ++takenInWhileRunning;
-                        second.run(c.cmd);
+                        second.run(c.m);
                     }
                 });
             }
         };
-        first.run(c.cmd);
+        first.run(c.m);
         QCoreApplication::processEvents(); // a click still waiting goes now
         EXPECT_TRUE(queued);
         EXPECT_EQ(c.m.Written(), alone) << "second clicked after frame " << after;
@@ -387,10 +389,13 @@ bool ServeUntil(const std::function<bool()>& condition, int boundMs = 10000) {
     return condition();
 }
 
-// A command that the meter never answers ends AnswerTimeoutMs after its handler returned.
+// A command that the meter never answers ends AnswerTimeoutMs after its handler returned; its
+// request is taken as lost once LostAfterMs have passed, so that the next command's answer is
+// that command's own.
 void NoAnswer(MemoryCore& m) {
     EXPECT_TRUE(m.core.StoredRecords().MemoryCommandRunning()) << "it waits for the answer first";
     EXPECT_TRUE(ServeUntil([&] { return !m.core.StoredRecords().MemoryCommandRunning(); }));
+    m.pendingClockMs += PendingAnswers::LostAfterMs;
 }
 
 // However a command ends (refused with a message, cancelled, failed with an error, answered or
@@ -411,7 +416,7 @@ TEST_P(TheNextCommandRuns, AfterACommandHasEndedAnyWay) {
     cmd.Seams.ShowProgress = [](ReadAllProgress&) { return false; };
     end.prepare(m);
     try {
-        end.command.run(cmd);
+        end.command.run(m);
     } catch (const std::runtime_error&) {
     }
     if (end.after)
@@ -424,7 +429,7 @@ TEST_P(TheNextCommandRuns, AfterACommandHasEndedAnyWay) {
         cmd.cxEdtReadIndexCurChange("1");
         cmd.cxEdtDelIndexCurChange("1");
         cmd.Seams.ShowProgress = [](ReadAllProgress&) { return false; };
-        next.run(cmd);
+        next.run(m);
         EXPECT_FALSE(m.writes.empty()) << next.name << " after " << end.name;
         if (next.answer)
             next.answer(m);
@@ -449,7 +454,8 @@ const CommandEnd kCommandEnds[] = {
          m.Feed(autoSaving);
      },
      kMemoryCommands[2]},
-    {"ReadAllCancelled", [](MemoryCore& m) { m.SetCount(3); }, kMemoryCommands[2]},
+    // Cancelled with record 1 requested: its answer comes late.
+    {"ReadAllCancelled", [](MemoryCore& m) { m.SetCount(3); }, kMemoryCommands[2], RecordReply},
     {"ReadAllFailing",
      [](MemoryCore& m) {
          m.SetCount(3);
@@ -457,7 +463,7 @@ const CommandEnd kCommandEnds[] = {
              throw std::runtime_error("boom");
          };
      },
-     kMemoryCommands[2]},
+     kMemoryCommands[2], RecordReply},
     {"DeleteOneNotANumber",
      [](MemoryCore& m) {
          m.SetCount(3);
@@ -504,7 +510,7 @@ TEST(StoredRecordKeys, OnlyBackspaceEscapeAndDigitsPass) {
 // The wait lasts its time, runs timers and nested loops meanwhile, and sleeps between events: the
 // thread blocks in the event dispatcher instead of polling it. (What the wait costs in CPU time is
 // measured in bench/delay_bench.)
-TEST(DelayMsTest, WaitsTheWholeTimeProcessingEventsWithoutSpinning) {
+TEST(CommandWaitTest, WaitsTheWholeTimeProcessingEventsWithoutSpinning) {
     int fired = 0;
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, [&] { ++fired; });
@@ -518,7 +524,7 @@ TEST(DelayMsTest, WaitsTheWholeTimeProcessingEventsWithoutSpinning) {
     const QMetaObject::Connection watch = QObject::connect(
         QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [&] { ++blocked; });
     const QDeadlineTimer end(300, Qt::PreciseTimer);
-    EXPECT_TRUE(DelayMs(300));
+    EXPECT_TRUE(CommandWait().Wait(300));
     QObject::disconnect(watch);
     EXPECT_TRUE(end.hasExpired()) << "returned before its time";
     EXPECT_GT(fired, 0) << "timers ran during the wait";
@@ -526,31 +532,31 @@ TEST(DelayMsTest, WaitsTheWholeTimeProcessingEventsWithoutSpinning) {
     EXPECT_GT(blocked, 0) << "the wait slept between events";
 }
 
-TEST(DelayMsTest, NothingToWaitForReturnsAtOnce) {
-    EXPECT_TRUE(DelayMs(0));
-    EXPECT_TRUE(DelayMs(-5));
+TEST(CommandWaitTest, NothingToWaitForReturnsAtOnce) {
+    EXPECT_TRUE(CommandWait().Wait(0));
+    EXPECT_TRUE(CommandWait().Wait(-5));
 }
 
 // A quit while a command waits (the window closed in the middle of a read, say) ends the wait at
 // once and tells the command to give up; it used to go on waiting in a loop that no longer
 // slept. The application's own loop runs here, as in the program, and ends with the quit.
-TEST(DelayMsTest, EndsAtOnceWhenTheApplicationQuits) {
+TEST(CommandWaitTest, EndsAtOnceWhenTheApplicationQuits) {
     constexpr int kLongMs = 120000; // a wait that must not run its course
     QDeadlineTimer course;
     bool result = true, returned = false;
     QTimer::singleShot(0, [&] {
         QTimer::singleShot(20, [] { QCoreApplication::exit(0); });
         course = QDeadlineTimer(kLongMs);
-        result = DelayMs(kLongMs);
+        result = CommandWait().Wait(kLongMs);
         returned = true;
         // Later waits of the same command end at once too, as long as the application quits.
-        EXPECT_FALSE(DelayMs(kLongMs));
+        EXPECT_FALSE(CommandWait().Wait(kLongMs));
     });
     QCoreApplication::exec();
     EXPECT_TRUE(returned);
     EXPECT_FALSE(result) << "the wait was cut short";
     EXPECT_FALSE(course.hasExpired()) << "it did not wait its time out";
-    EXPECT_TRUE(DelayMs(1)) << "after the application's loop has ended, waits wait again";
+    EXPECT_TRUE(CommandWait().Wait(1)) << "after the application's loop has ended, waits wait again";
 }
 
 // A command whose wait the quit cut short gives up instead of writing to a meter that the
@@ -567,7 +573,7 @@ TEST(StoredRecordsQuitting, ACommandGivesUpWhenTheApplicationQuitsDuringItsWait)
         m.writes.clear();
         QTimer::singleShot(0, [&] {
             QTimer::singleShot(20, [] { QCoreApplication::exit(0); });
-            command.run(cmd);
+            command.run(m);
         });
         QCoreApplication::exec();
         EXPECT_EQ(m.Written(), kStreamOff) << command.name << ": paused, then nothing";

@@ -4,6 +4,7 @@
 #include "meter/records/XmlDataPacket.h"
 #include "models/ModelProfile.h"
 #include "tests/common/FileFaults.h"
+#include "tests/common/Gated.h"
 #include "tests/common/SimLink.h"
 #include "tests/common/TypedFileDialog.h"
 #include "ui/grids/GridPrintPreview.h"
@@ -67,7 +68,8 @@ protected:
         dm = new TDMFrm(ProfileFor(model).Features.HasPulseOutput, window.get());
         cht2 = std::make_unique<RecordChart>();
         cht3 = std::make_unique<RecordChart>(0);
-        cmds = std::make_unique<TGridToolCommands>(ProfileFor(model), *dm, *cht2, cht3.get(), window.get());
+        cmds = std::make_unique<TGridToolCommands>(ProfileFor(model), *dm, *cht2, cht3.get(), gate,
+                                                   window.get());
         grids = new QStackedWidget(window.get());
         chartPages = new QStackedWidget(window.get());
         for (int i = 0; i < 2; ++i) {
@@ -76,8 +78,8 @@ protected:
         }
         cmds->cxPageControl2 = grids;
         cmds->cxPageControl3 = chartPages;
-        cmds->btnCurentDataClick = [this] { stream.push_back("pause"); };
-        cmds->btnContinDataClick = [this] { stream.push_back("start"); };
+        cmds->btnCurentDataClick = [this](const CommandGate::Pass&) { stream.push_back("pause"); };
+        cmds->btnContinDataClick = [this](const CommandGate::Pass&) { stream.push_back("start"); };
         cmds->MeasureCode = [this] { return measureCode; };
         cmds->ImportWaitMs = 0;
     }
@@ -96,6 +98,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    CommandGate gate;
     std::unique_ptr<QWidget> window;
     TDMFrm* dm = nullptr;
     std::unique_ptr<RecordChart> cht2;
@@ -140,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GridToolTest, TextSaveThatCannotWriteSaysSoAndTheStreamStartsAgain) {
     AddRow(*dm->cds560, 1, "1");
     answer = dir.filePath("missing/log.txt");
-    cmds->sbBtnSaveClick();
+    Gated::Click(gate, *cmds, &TGridToolCommands::sbBtnSaveClick);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, "Table can not be saved in this format!\nNo such file or directory.");
     EXPECT_EQ(stream, (std::vector<std::string>{"pause", "start"}));
@@ -149,7 +152,7 @@ TEST_F(GridToolTest, TextSaveThatCannotWriteSaysSoAndTheStreamStartsAgain) {
 
 TEST_F(GridToolTest, XmlSaveThatFailsGoesToTheErrorBoxAndLeavesTheStreamPaused) {
     answer = dir.filePath("missing/log.xml");
-    cmds->sbBtnSaveClick();
+    Gated::Click(gate, *cmds, &TGridToolCommands::sbBtnSaveClick);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, MessageSeam::Kind::Error);
     EXPECT_TRUE(messages[0].text.startsWith("Cannot create file")) << messages[0].text.toStdString();
@@ -162,10 +165,10 @@ TEST_F(GridToolTest, SaveThroughTheDialogWritesTheExtensionOfTheChosenFilter) {
     AddRow(*dm->cds560, 1, "1.234");
     dm->dlgSave1.FileName = dir.filePath("preset");
     TypedFileDialog::AnswerNext(2, "noext");
-    cmds->sbBtnSaveClick();
+    Gated::Click(gate, *cmds, &TGridToolCommands::sbBtnSaveClick);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"noext.xls"});
     TypedFileDialog::AnswerNext(1, "noext");
-    cmds->sbBtnSaveClick();
+    Gated::Click(gate, *cmds, &TGridToolCommands::sbBtnSaveClick);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"noext.txt", "noext.xls"}));
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1].text, "Table has been saved successfully!");
@@ -186,7 +189,7 @@ TEST_P(SaveInPlace, OverAWritableFileInAFolderThatTakesNoNewFile) {
     FileFaults::ReadOnlyFolder readOnly(dir.filePath("ro"));
     if (!readOnly.Usable())
         GTEST_SKIP() << "this user can create files in any folder";
-    cmds->sbBtnSaveClick();
+    Gated::Click(gate, *cmds, &TGridToolCommands::sbBtnSaveClick);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, "Table has been saved successfully!") << messages[0].text.toStdString();
     QFile f(answer);
@@ -236,7 +239,7 @@ TEST_P(SaveWithoutRoom, NamesTheCauseAndKeepsTheOldFile) {
         disk.Fill(16 * 1024); // room for a part of the table
     else
         limit = std::make_unique<FileFaults::FileSizeLimit>(64 * 1024);
-    cmds->sbBtnSaveClick();
+    Gated::Click(gate, *cmds, &TGridToolCommands::sbBtnSaveClick);
     limit.reset();
     ASSERT_EQ(messages.size(), 1u);
     if (xml) {
@@ -268,19 +271,19 @@ TEST_F(GridToolTest, SaveWritesThePulseTableWhenThePulseFunctionIsOn) {
     AddRow(*dm->cds_2, 1, "1000");
     measureCode = 29;
     answer = dir.filePath("p.txt");
-    cmds->sbBtnSaveClick();
+    Gated::Click(gate, *cmds, &TGridToolCommands::sbBtnSaveClick);
     QFile f(answer);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().startsWith("\xEF\xBB\xBFNo\tDateTime\tFreq"));
 }
 
 TEST_F(GridToolTest, CancelledSaveLeavesTheStreamPausedExceptInModelsAAndB) {
-    cmds->sbBtnSaveClick();
+    Gated::Click(gate, *cmds, &TGridToolCommands::sbBtnSaveClick);
     EXPECT_EQ(stream, std::vector<std::string>{"pause"});
     EXPECT_TRUE(messages.empty());
     Make(MeterModel::A);
     stream.clear();
-    cmds->sbBtnSaveClick();
+    Gated::Click(gate, *cmds, &TGridToolCommands::sbBtnSaveClick);
     EXPECT_EQ(stream, (std::vector<std::string>{"pause", "start"}));
 }
 
@@ -306,7 +309,7 @@ TEST_F(GridToolTest, ImportPausesWaitsWhileEventsRunAndLeavesTheStreamPaused) {
     cmds->ImportWaitMs = 100;
     // A frame that arrives during the wait is still recorded.
     QTimer::singleShot(10, [this] { AddRow(*dm->cds560, 1, "0.5"); });
-    cmds->spBtnImportClick();
+    Gated::Click(gate, *cmds, &TGridToolCommands::spBtnImportClick);
     EXPECT_EQ(dm->cds560->RecordCount(), 1) << "events ran during the wait";
     EXPECT_EQ(dm->cds_2->RecordCount(), 1);
     EXPECT_EQ(grids->currentIndex(), 1);
@@ -316,14 +319,14 @@ TEST_F(GridToolTest, ImportPausesWaitsWhileEventsRunAndLeavesTheStreamPaused) {
 }
 
 TEST_F(GridToolTest, CancelledImportDoesNothing) {
-    cmds->spBtnImportClick();
+    Gated::Click(gate, *cmds, &TGridToolCommands::spBtnImportClick);
     EXPECT_TRUE(stream.empty());
     EXPECT_EQ(dialogs, std::vector<FileDialogSeam::Mode>{FileDialogSeam::Mode::Open});
 }
 
 TEST_F(GridToolTest, ImportFailureStopsWithTheErrorBox) {
     answer = WriteFile("in.txt", "h\r\n1 27/01/2015 07:51:03 -6 6 1.5 V\r\n2 27/01/2015 07:51:03 -6 6 OL V\r\n");
-    cmds->spBtnImportClick();
+    Gated::Click(gate, *cmds, &TGridToolCommands::spBtnImportClick);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, MessageSeam::Kind::Error);
     EXPECT_EQ(messages[0].text, "'OL' is not a valid floating point value.") << "the error box adds the full stop";
@@ -334,7 +337,7 @@ TEST_F(GridToolTest, ImportFailureStopsWithTheErrorBox) {
 
 TEST_F(GridToolTest, UnreadableImportFileIsAnErrorAndImportsNothing) {
     answer = dir.filePath("nothing.txt");
-    cmds->spBtnImportClick();
+    Gated::Click(gate, *cmds, &TGridToolCommands::spBtnImportClick);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, MessageSeam::Kind::Error);
     EXPECT_EQ(dm->cds560->RecordCount(), 0);
@@ -347,7 +350,7 @@ TEST_F(GridToolTest, ImportOfWhatIsNoRegularFileIsAnErrorAndImportsNothing) {
     for (const QString& name : {fifo, QStringLiteral("/dev/zero")}) {
         messages.clear();
         answer = name;
-        cmds->spBtnImportClick();
+        Gated::Click(gate, *cmds, &TGridToolCommands::spBtnImportClick);
         ASSERT_EQ(messages.size(), 1u) << qPrintable(name);
         EXPECT_EQ(messages[0].kind, MessageSeam::Kind::Error);
         EXPECT_TRUE(messages[0].text.contains("not a regular file")) << qPrintable(messages[0].text);
@@ -358,7 +361,7 @@ TEST_F(GridToolTest, ImportOfWhatIsNoRegularFileIsAnErrorAndImportsNothing) {
 // A line of megabytes without a separator is one token: the error box quotes a short piece of it.
 TEST_F(GridToolTest, ImportErrorQuotesAShortPieceOfAHugeToken) {
     answer = WriteFile("huge.txt", "h\r\n" + QByteArray(2'000'000, 'A') + "\r\n");
-    cmds->spBtnImportClick();
+    Gated::Click(gate, *cmds, &TGridToolCommands::spBtnImportClick);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text,
               QString(40, u'A').prepend(u'\'') +
@@ -385,7 +388,7 @@ TEST_F(GridToolTest, ImportBlocksTheFrameTimerUntilItEnds) {
          {"1 27/01/2015 07:51:03 1000 25.5 0.255", "x 27/01/2015 07:51:03 1000 25.5 0.255"}) {
         calls.clear();
         answer = WriteFile("in.txt", QByteArray("h\r\n") + line + "\r\n");
-        cmds->spBtnImportClick();
+        Gated::Click(gate, *cmds, &TGridToolCommands::spBtnImportClick);
         EXPECT_EQ(calls, (std::vector<bool>{true, false})) << line;
         EXPECT_FALSE(blocked);
         chartPages->setCurrentIndex(0);
@@ -400,9 +403,9 @@ TEST_F(GridToolTest, SaveThenImportGivesTheSameRowsInModelA) {
     AddRow(*dm->cds560, 1, "1.234");
     AddRow(*dm->cds560, 2, "OL");
     answer = dir.filePath("a.txt");
-    cmds->sbBtnSaveClick();
+    Gated::Click(gate, *cmds, &TGridToolCommands::sbBtnSaveClick);
     dm->cds560->EmptyDataSet();
-    cmds->spBtnImportClick();
+    Gated::Click(gate, *cmds, &TGridToolCommands::spBtnImportClick);
     ASSERT_EQ(dm->cds560->RecordCount(), 2);
     EXPECT_EQ(dm->cds560->Values().TextAt(1, 4), "OL");
     ASSERT_EQ(cht2->Series().Count(), 1);

@@ -282,11 +282,12 @@ TEST_P(LinkClosedDuringReadAll, DisConnBeforeADeletionIsConfirmedSaysSo) {
     EXPECT_FALSE(Running()) << "ended at once";
     ASSERT_TRUE(WaitUntil([&] { return !messages.isEmpty(); }));
     EXPECT_EQ(messages, QStringList{"The meter was disconnected before it confirmed the deletion."});
-    // The gate was given back: a query runs, and with nothing to answer it ends after a while,
-    // without a word.
+    // The gate was given back: a query runs; with the link closed nothing is written, so it waits
+    // for no answer and ends at once, without a word.
+    EXPECT_TRUE(window->Core().Gate().IsOpen());
     ReadDeleteTab().btnQueryDataCount->click();
-    EXPECT_TRUE(Running());
-    EXPECT_TRUE(WaitUntil([&] { return !Running(); }, 10000));
+    EXPECT_FALSE(Running());
+    WaitUntil([] { return false; }, 100);
     EXPECT_EQ(messages.size(), 1);
 }
 

@@ -131,7 +131,14 @@ bool ProgramFixture::Record(int rows) {
 
 bool ProgramFixture::QueryCount(const QString& expected) {
     ReadDeleteTab().btnQueryDataCount->click();
-    return WaitUntil([&] { return ReadDeleteTab().barEditDataCount->text() == expected; }, kWaitMs);
+    // A reply to an earlier query (the tab change's) may show the count first: the command has
+    // ended once its own reply has come.
+    return WaitUntil(
+        [&] {
+            return ReadDeleteTab().barEditDataCount->text() == expected &&
+                   !window->Core().StoredRecords().MemoryCommandRunning();
+        },
+        kWaitMs);
 }
 
 void ProgramFixture::WatchProgressDialogs(std::function<bool(TSetProgressFrm*)> step) {

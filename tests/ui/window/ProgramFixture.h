@@ -71,7 +71,7 @@ protected:
     // left on its way.
     bool Record(int rows);
 
-    // Clicks "Query Data Count" and waits until the tab shows the count.
+    // Clicks "Query Data Count" and waits until the tab shows the count and the command has ended.
     bool QueryCount(const QString& expected);
     // Calls `step` every 20 ms, also inside modal dialogs and waits, with the Read-ALL progress
     // dialog when one is open (else null), until it returns true. A dialog still open a minute

@@ -11,9 +11,12 @@
 #include "ui/ribbon/TRibbonEdit.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QTimer>
 #include <QToolButton>
 #include <gmock/gmock.h>
@@ -214,6 +217,14 @@ void UserClick(QAbstractButton* button, Input input) {
     const QPointF global = button->mapToGlobal(at);
     QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    // Stamped with the time of the press, as the window system stamps it.
+    static const QElapsedTimer since = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    press.setTimestamp(quint64(since.elapsed()));
+    release.setTimestamp(quint64(since.elapsed()));
     QCoreApplication::sendEvent(button, &press);
     QCoreApplication::sendEvent(button, &release);
 }
@@ -374,7 +385,11 @@ TEST_P(SecondCommandDuringReadOne, RunsAfterTheFirstOrNotAtAll) {
     SplitAt(bytesOfFirst, first, after);
     EXPECT_THAT(CodesOf(first), ElementsAre(ccStream, ccReadIndex)) << "the read's frames alone";
     EXPECT_THAT(ReadIndexes(first), ElementsAre(2));
-    EXPECT_EQ(CodesOf(after), firstRunningAtClick ? std::vector<uint8_t>{} : c.second.frames)
+    // A press on the same button within the double-click interval belongs to the first click.
+    const bool partOfTheFirst = std::string_view(c.second.name) == kThenReadTwo.name &&
+                                c.moment < QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    EXPECT_EQ(CodesOf(after),
+              firstRunningAtClick || partOfTheFirst ? std::vector<uint8_t>{} : c.second.frames)
         << (firstRunningAtClick ? "clicked while the read ran" : "clicked once it had ended");
     const bool secondRead = !after.empty() && c.second.frames == kThenReadTwo.frames;
     const bool deleted = !after.empty() && c.second.frames == kThenDeleteAll.frames;

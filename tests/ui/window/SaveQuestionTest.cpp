@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -68,7 +69,7 @@ TEST_F(SaveQuestionTest, AfterSaveBmpTheTableSaveAsksAboutTheFileItWrites) {
 
     QString offered;
     TypedFileDialog::AnswerNext(0, QString(), nullptr, &offered);
-    window.GridTool().sbBtnSaveClick();
+    window.findChild<QToolButton*>("sbBtnSave")->click();
     EXPECT_EQ(offered, "c1.bmp");
     EXPECT_TRUE(questions.isEmpty()) << "c1.bmp.xls was not there";
     EXPECT_EQ(Files(), (QStringList{"c1.bmp", "c1.bmp.xls"}));
@@ -77,14 +78,14 @@ TEST_F(SaveQuestionTest, AfterSaveBmpTheTableSaveAsksAboutTheFileItWrites) {
     Write("c1.bmp.xls", "old");
     replace = false;
     TypedFileDialog::AnswerNext(0, QString());
-    window.GridTool().sbBtnSaveClick();
+    window.findChild<QToolButton*>("sbBtnSave")->click();
     EXPECT_EQ(questions, QStringList{Question("c1.bmp.xls")});
     EXPECT_EQ(Read("c1.bmp.xls"), "old") << "No replaces nothing";
 
     replace = true;
     questions.clear();
     TypedFileDialog::AnswerNext(0, QString());
-    window.GridTool().sbBtnSaveClick();
+    window.findChild<QToolButton*>("sbBtnSave")->click();
     EXPECT_EQ(questions, QStringList{Question("c1.bmp.xls")});
     EXPECT_TRUE(Read("c1.bmp.xls").startsWith("\xEF\xBB\xBFNo\t"));
     EXPECT_EQ(Read("c1.bmp"), picture);
@@ -115,7 +116,7 @@ TEST_P(SaveQuestionTyped, NamesTheFileWritten) {
     if (c.chart)
         window.Charts().spBtnSaveBmpClick();
     else
-        window.GridTool().sbBtnSaveClick();
+        window.findChild<QToolButton*>("sbBtnSave")->click();
     EXPECT_EQ(questions, c.writtenExisted ? QStringList{Question(c.written)} : QStringList());
     const QByteArray written = Read(c.written);
     EXPECT_TRUE(written != "old" && written != "<none>") << written.left(20).toStdString();
