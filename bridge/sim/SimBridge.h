@@ -74,6 +74,9 @@ public:
     int32_t SetMemoryState(const char* serial, int32_t code);
     int32_t SetDeviceInfo(const char* serial, const char* text, int32_t id);
     int32_t SetSilent(const char* serial, uint8_t commandCode, bool silent);
+    int32_t HoldAnswers(const char* serial, uint8_t commandCode, bool hold);
+    uint32_t HeldAnswers(const char* serial);
+    uint32_t ReleaseAnswers(const char* serial, uint32_t count);
     int32_t SetAutoSaveRunning(const char* serial, bool running);
 
     // The meter of a plugged device (null serial: the first), for tests linking the simulator

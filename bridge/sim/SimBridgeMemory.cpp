@@ -70,6 +70,38 @@ int32_t SimBridge::SetSilent(const char* serial, uint8_t commandCode, bool silen
     return 0;
 }
 
+int32_t SimBridge::HoldAnswers(const char* serial, uint8_t commandCode, bool hold) {
+    std::lock_guard lock(FLock);
+    const auto d = Find(serial);
+    if (!d || !d->Meter)
+        return -1;
+    const uint64_t now = NowUs();
+    Pump(*d, now); // what fell due before goes first
+    d->Meter->HoldAnswers(commandCode, hold, now / 1000);
+    Pump(*d, now);
+    FChanged.notify_all();
+    return 0;
+}
+
+uint32_t SimBridge::ReleaseAnswers(const char* serial, uint32_t count) {
+    std::lock_guard lock(FLock);
+    const auto d = Find(serial);
+    if (!d || !d->Meter)
+        return 0;
+    const uint64_t now = NowUs();
+    Pump(*d, now);
+    const size_t released = d->Meter->ReleaseAnswers(count, now / 1000);
+    Pump(*d, now);
+    FChanged.notify_all();
+    return uint32_t(released);
+}
+
+uint32_t SimBridge::HeldAnswers(const char* serial) {
+    std::lock_guard lock(FLock);
+    const auto d = Find(serial);
+    return d && d->Meter ? uint32_t(d->Meter->KeptAnswers()) : 0;
+}
+
 int32_t SimBridge::SetAutoSaveRunning(const char* serial, bool running) {
     std::lock_guard lock(FLock);
     const auto d = Find(serial);

@@ -84,6 +84,16 @@ int32_t SimHidUart_SetMemoryState(const char* serial, int32_t code);
 int32_t SimHidUart_SetDeviceInfo(const char* serial, const char* text, int32_t id);
 // silent 1: the meter neither obeys nor answers commands with this code; 0: it does again.
 int32_t SimHidUart_SetSilent(const char* serial, uint8_t commandCode, int32_t silent);
+// hold 1: the meter obeys commands with this code at once but keeps back what it answers to them
+// (acknowledgement, reply or record) until released; hold 0 releases them: the answers kept go out
+// now, in order, and later ones at once. A test that needs a command still waiting for its answer
+// when a click arrives holds the answer instead of counting on time. Returns 0, or -1.
+int32_t SimHidUart_HoldAnswers(const char* serial, uint8_t commandCode, int32_t hold);
+// How many answers the meter keeps back now (0 for an unknown device).
+uint32_t SimHidUart_HeldAnswers(const char* serial);
+// Lets the oldest `count` answers kept back go out now, in order, whatever command they answer;
+// later answers are still kept while their code is held. Returns how many went.
+uint32_t SimHidUart_ReleaseAnswers(const char* serial, uint32_t count);
 // running 1: the meter reports auto-save as running (status flag, memory state) until stopped,
 // without storing; 0: auto-save stops. Returns 0, or -1.
 int32_t SimHidUart_SetAutoSaveRunning(const char* serial, int32_t running);

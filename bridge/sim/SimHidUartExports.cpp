@@ -103,6 +103,15 @@ SIM_EXPORT int32_t SimHidUart_SetDeviceInfo(const char* serial, const char* text
 SIM_EXPORT int32_t SimHidUart_SetSilent(const char* serial, uint8_t commandCode, int32_t silent) {
     return SimBridge::Instance().SetSilent(serial, commandCode, silent != 0);
 }
+SIM_EXPORT int32_t SimHidUart_HoldAnswers(const char* serial, uint8_t commandCode, int32_t hold) {
+    return SimBridge::Instance().HoldAnswers(serial, commandCode, hold != 0);
+}
+SIM_EXPORT uint32_t SimHidUart_HeldAnswers(const char* serial) {
+    return SimBridge::Instance().HeldAnswers(serial);
+}
+SIM_EXPORT uint32_t SimHidUart_ReleaseAnswers(const char* serial, uint32_t count) {
+    return SimBridge::Instance().ReleaseAnswers(serial, count);
+}
 SIM_EXPORT int32_t SimHidUart_SetAutoSaveRunning(const char* serial, int32_t running) {
     return SimBridge::Instance().SetAutoSaveRunning(serial, running != 0);
 }

@@ -61,7 +61,32 @@ std::vector<SimMeter::Sent> SimMeter::TakeOutput() {
 }
 
 void SimMeter::Send(uint8_t code, const std::vector<uint8_t>& payload, uint64_t nowMs) {
+    if (FAnswering >= 0 && FHolding.test(size_t(FAnswering))) {
+        FKept.push_back({uint8_t(FAnswering), SimFrame::Build(code, payload)});
+        return;
+    }
     FOutput.push_back({nowMs, SimFrame::Build(code, payload)});
+}
+
+size_t SimMeter::ReleaseAnswers(size_t count, uint64_t nowMs) {
+    count = std::min(count, FKept.size());
+    for (size_t i = 0; i < count; ++i)
+        FOutput.push_back({nowMs, std::move(FKept[i].Frame)});
+    FKept.erase(FKept.begin(), FKept.begin() + static_cast<long>(count));
+    return count;
+}
+
+void SimMeter::HoldAnswers(uint8_t commandCode, bool hold, uint64_t nowMs) {
+    FHolding.set(commandCode, hold);
+    if (hold)
+        return;
+    std::vector<Kept> still;
+    for (Kept& k : FKept)
+        if (k.Code == commandCode)
+            FOutput.push_back({nowMs, std::move(k.Frame)});
+        else
+            still.push_back(std::move(k));
+    FKept.swap(still);
 }
 
 void SimMeter::Ack(const uint8_t (&text)[2], uint64_t nowMs) { Send(fcAck, {text[0], text[1]}, nowMs); }
@@ -93,8 +118,11 @@ void SimMeter::Receive(const uint8_t* data, size_t count, uint64_t nowMs) {
         const uint16_t sum = static_cast<uint16_t>(SimFrame::Sum(frame.data(), frame.size()));
         if (sum != SimFrame::Word(&frame[length + 2]))
             Ack(AckEr, nowMs);
-        else
+        else {
+            FAnswering = frame[4];
             Obey(frame.data(), frame.size(), nowMs);
+            FAnswering = -1;
+        }
     }
 }
 

@@ -43,6 +43,14 @@ public:
     SimMemory& Memory() { return FMemory; }
     // The meter neither obeys nor answers commands with this code while silent.
     void SetSilent(uint8_t commandCode, bool silent) { FSilent.set(commandCode, silent); }
+    // While held, the meter obeys commands with this code at once but keeps what it sends in answer
+    // to them; released, the answers it kept go out at nowMs, in order.
+    void HoldAnswers(uint8_t commandCode, bool hold, uint64_t nowMs);
+    // Lets the oldest `count` answers kept go out at nowMs, whatever they answer; later ones are
+    // still kept. Returns how many went.
+    size_t ReleaseAnswers(size_t count, uint64_t nowMs);
+    // How many answers the meter keeps now.
+    size_t KeptAnswers() const { return FKept.size(); }
     // Auto-save runs (as the meter reports it) without storing anything, until stopped.
     void SetAutoSaveRunning(bool running, uint64_t nowMs);
 
@@ -119,4 +127,11 @@ private:
 
     SimMemory FMemory;
     std::bitset<256> FSilent;
+    std::bitset<256> FHolding;
+    struct Kept {
+        uint8_t Code; // of the command it answers
+        std::vector<uint8_t> Frame;
+    };
+    std::vector<Kept> FKept;
+    int FAnswering = -1; // the code of the command being obeyed, while it is
 };

@@ -49,20 +49,27 @@ StoredRecordCommands::StoredRecordCommands(const ReadBackVariant& variant, const
     connect(F.Replies, &MemoryReplies::CountReplied, this, [this] { Answered(PendingAnswers::Kind::Count); });
 }
 
-void StoredRecordCommands::Begin(Hold hold) {
+void StoredRecordCommands::Run(Hold hold, const std::function<void()>& handler) {
     FHold.emplace(std::move(hold));
     FInHandler = true;
     FAwaited = 0;
     FFailure.clear();
     FWait.Reset();
+    const auto returned = qScopeGuard([this] { HandlerReturned(); });
+    handler();
 }
 
 void StoredRecordCommands::HandlerReturned() {
     FInHandler = false;
-    if (FAwaited != 0 && !FWait.Broken())
-        FAnswerTimeout.start();
-    else
+    if (FAwaited == 0) {
         End();
+    } else if (FWait.Broken()) {
+        // The link closed after the request went out, while the handler still ran: no answer can
+        // come, and nothing in the handler said so.
+        EndFailed();
+    } else {
+        FAnswerTimeout.start();
+    }
 }
 
 void StoredRecordCommands::End() {
@@ -100,7 +107,11 @@ void StoredRecordCommands::LinkClosed() {
             FSetProgressFrm->Abort();
         return;
     }
-    const QString failure = FFailure; // it was waiting for its answer
+    EndFailed(); // it was waiting for its answer
+}
+
+void StoredRecordCommands::EndFailed() {
+    const QString failure = FFailure;
     End();
     // Told once the closing has been carried out (the display blanked), not in the middle of it.
     if (!failure.isEmpty())
@@ -175,126 +186,125 @@ void StoredRecordCommands::QueryCountInOneWrite(const Pass& pass) {
 }
 
 void StoredRecordCommands::btnQueryDataCountClick(Hold hold) {
-    Begin(std::move(hold));
-    const auto returned = qScopeGuard([this] { HandlerReturned(); });
-    Await(SendQueryCount(Passed()), FailedToQueryCount);
+    Run(std::move(hold), [this] { Await(SendQueryCount(Passed()), FailedToQueryCount); });
 }
 
 void StoredRecordCommands::btnReadIndexClick(Hold hold) {
-    Begin(std::move(hold));
-    const auto returned = qScopeGuard([this] { HandlerReturned(); });
-    if (!F.IsPaused())
-        Pause();
-    if (FVariant.ReadOneWaitsAndShowsGrid && !FWait.Wait(300)) {
-        BrokenOff(); // or the application quits
-        return;
-    }
-    if (F.Replies->barEditDataCount.isEmpty()) {
-        Message(kQueryCountFirst);
-        return;
-    }
-    qint64 n = 0;
-    if (!EnteredIndex(cxEdtReadIndex, n))
-        return;
-    if (n > F.Replies->DataCount()) {
-        Message(kAboveCount);
-        return;
-    }
-    Await(ReadIndex(Passed(), static_cast<int>(n)), FailedToRead); // record 0 is not requested
-    if (FVariant.ReadOneWaitsAndShowsGrid && Seams.ShowMainGridPage)
-        Seams.ShowMainGridPage();
+    Run(std::move(hold), [this] {
+        if (!F.IsPaused())
+            Pause();
+        if (FVariant.ReadOneWaitsAndShowsGrid && !FWait.Wait(300)) {
+            BrokenOff(); // or the application quits
+            return;
+        }
+        if (F.Replies->barEditDataCount.isEmpty()) {
+            Message(kQueryCountFirst);
+            return;
+        }
+        qint64 n = 0;
+        if (!EnteredIndex(cxEdtReadIndex, n))
+            return;
+        if (n > F.Replies->DataCount()) {
+            Message(kAboveCount);
+            return;
+        }
+        Await(ReadIndex(Passed(), static_cast<int>(n)), FailedToRead); // record 0 is not requested
+        if (FVariant.ReadOneWaitsAndShowsGrid && Seams.ShowMainGridPage)
+            Seams.ShowMainGridPage();
+    });
 }
 
 void StoredRecordCommands::btnReadAllDataClick(Hold hold) {
-    Begin(std::move(hold));
-    const auto returned = qScopeGuard([this] { HandlerReturned(); });
-    if (FVariant.ReadAllQueriesCount) {
-        if (!F.IsPaused()) {
-            Pause();
-            if (!FWait.Wait(200)) {
+    Run(std::move(hold), [this] {
+        if (FVariant.ReadAllQueriesCount) {
+            if (!F.IsPaused()) {
+                Pause();
+                if (!FWait.Wait(200)) {
+                    BrokenOff();
+                    return;
+                }
+            }
+            QueryCountInOneCall(Passed());
+            if (!FWait.Wait(200)) { // the count reply refreshes the count edit meanwhile
                 BrokenOff();
                 return;
             }
+        } else {
+            if (!F.IsPaused())
+                Pause();
+            QCoreApplication::processEvents();
+            if (BrokenOff())
+                return;
         }
-        QueryCountInOneCall(Passed());
-        if (!FWait.Wait(200)) { // the count reply refreshes the count edit meanwhile
-            BrokenOff();
+        if (F.Reading->Flag(sfAutoStore)) {
+            Message(QStringLiteral("First Exit Auto Store Mode,Please!"));
             return;
         }
-    } else {
-        if (!F.IsPaused())
-            Pause();
-        QCoreApplication::processEvents();
-        if (BrokenOff())
+        if (F.Replies->barEditDataCount.isEmpty()) {
+            Message(QStringLiteral("First Query Data Count,Please!"));
             return;
-    }
-    if (F.Reading->Flag(sfAutoStore)) {
-        Message(QStringLiteral("First Exit Auto Store Mode,Please!"));
-        return;
-    }
-    if (F.Replies->barEditDataCount.isEmpty()) {
-        Message(QStringLiteral("First Query Data Count,Please!"));
-        return;
-    }
-    CommandWait::Sleep(FVariant.ReadAllBlockingWaitMs);
+        }
+        CommandWait::Sleep(FVariant.ReadAllBlockingWaitMs);
 
-    FSetProgressFrm = std::make_unique<ReadAllProgress>(
-        FVariant, ReadAllProgress::Parts{F.ReadAllState, [this](int index) { ReadIndex(Passed(), index); },
-                                         F.Panels, Seams.ShowWarning});
-    ReadAllProgress& progress = *FSetProgressFrm;
-    bool completed = false;
-    {
-        ProgressScope scope(FSetProgressFrm, *F.Panels);
-        const int count = F.Replies->DataCount();
-        *F.ReadAllState = FVariant.ReadAllStateAtStart;
-        progress.SetProgress(FVariant.ProgressMinimum, count, 1);
-        progress.RecallIndex = 1;
-        ReadIndex(Passed(), 1);
-        QCoreApplication::processEvents();
-        // A DisConn clicked during the blocking wait has just been taken in: no dialog.
-        if (BrokenOff())
-            return;
-        completed = Seams.ShowProgress && Seams.ShowProgress(progress);
-        if (FWait.Broken()) {
-            // Closed by the link closing: a failure unless every record had come (the dialog
-            // waited for OK) or the user was told already (given up).
-            completed = false;
-            if (progress.State() == ReadAllProgress::Outcome::Reading)
-                Warn(FailedToRead);
-        } else if (completed && FVariant.ProgressClosesWithOk && Seams.ShowInformation) {
-            Seams.ShowInformation(QStringLiteral("Recall data has been completed."));
+        FSetProgressFrm = std::make_unique<ReadAllProgress>(
+            FVariant,
+            ReadAllProgress::Parts{F.ReadAllState, [this](int index) { ReadIndex(Passed(), index); },
+                                   F.Panels, Seams.ShowWarning});
+        ReadAllProgress& progress = *FSetProgressFrm;
+        bool completed = false;
+        {
+            ProgressScope scope(FSetProgressFrm, *F.Panels);
+            const int count = F.Replies->DataCount();
+            *F.ReadAllState = FVariant.ReadAllStateAtStart;
+            progress.SetProgress(FVariant.ProgressMinimum, count, 1);
+            progress.RecallIndex = 1;
+            ReadIndex(Passed(), 1);
+            QCoreApplication::processEvents();
+            // A DisConn clicked during the blocking wait has just been taken in: no dialog.
+            if (BrokenOff())
+                return;
+            completed = Seams.ShowProgress && Seams.ShowProgress(progress);
+            if (FWait.Broken()) {
+                // Closed by the link closing: a failure unless every record had come (the dialog
+                // waited for OK) or the user was told already (given up).
+                completed = false;
+                if (progress.State() == ReadAllProgress::Outcome::Reading)
+                    Warn(FailedToRead);
+            } else if (completed && FVariant.ProgressClosesWithOk && Seams.ShowInformation) {
+                Seams.ShowInformation(QStringLiteral("Recall data has been completed."));
+            }
         }
-    }
-    if (FVariant.ReadAllShowsGrid && Seams.ShowMainGridPage)
-        Seams.ShowMainGridPage();
+        if (FVariant.ReadAllShowsGrid && Seams.ShowMainGridPage)
+            Seams.ShowMainGridPage();
+    });
 }
 
 void StoredRecordCommands::btnDeleteIndexClick(Hold hold) {
-    Begin(std::move(hold));
-    const auto returned = qScopeGuard([this] { HandlerReturned(); });
-    if (F.Replies->barEditDataCount.isEmpty()) {
-        Message(kQueryCountFirst);
-        return;
-    }
-    qint64 n = 0;
-    if (!EnteredIndex(cxEdtDelIndex, n))
-        return;
-    if (n > F.Replies->DataCount()) {
-        Message(kAboveCount);
-        return;
-    }
-    FSender.Send(F.Frames->CompleteDeleteIndexFrame(static_cast<int>(n)),
-                 F.FrameSet->WayOf(FrameId::DeleteIndex));
-    // Blocking: a click meanwhile waits in the queue and reaches its button once the handler has
-    // returned, while the command still waits for the count reply.
-    CommandWait::Sleep(100);
-    Await(SendQueryCount(Passed()), NoDeleteConfirmation);
+    Run(std::move(hold), [this] {
+        if (F.Replies->barEditDataCount.isEmpty()) {
+            Message(kQueryCountFirst);
+            return;
+        }
+        qint64 n = 0;
+        if (!EnteredIndex(cxEdtDelIndex, n))
+            return;
+        if (n > F.Replies->DataCount()) {
+            Message(kAboveCount);
+            return;
+        }
+        FSender.Send(F.Frames->CompleteDeleteIndexFrame(static_cast<int>(n)),
+                     F.FrameSet->WayOf(FrameId::DeleteIndex));
+        // Blocking: a click meanwhile waits in the queue and reaches its button once the handler has
+        // returned, while the command still waits for the count reply.
+        CommandWait::Sleep(100);
+        Await(SendQueryCount(Passed()), NoDeleteConfirmation);
+    });
 }
 
 void StoredRecordCommands::btnDelAllDataClick(Hold hold) {
-    Begin(std::move(hold));
-    const auto returned = qScopeGuard([this] { HandlerReturned(); });
-    FSender.Send(F.Frames->DeleteAllFrame, F.FrameSet->WayOf(FrameId::DeleteAll));
-    CommandWait::Sleep(200);
-    Await(SendQueryCount(Passed()), NoDeleteConfirmation);
+    Run(std::move(hold), [this] {
+        FSender.Send(F.Frames->DeleteAllFrame, F.FrameSet->WayOf(FrameId::DeleteAll));
+        CommandWait::Sleep(200);
+        Await(SendQueryCount(Passed()), NoDeleteConfirmation);
+    });
 }

@@ -122,6 +122,8 @@ public:
     // returned. An answer takes some 150 ms at 9600 baud (request, answer, the reader's 70 ms poll,
     // the 10 ms frame timer); the bound only keeps a silent meter from locking the commands out.
     static constexpr int AnswerTimeoutMs = 1000;
+    // Tests that keep a command waiting on a busy machine while they click lengthen the bound.
+    void SetAnswerTimeout(int ms) { FAnswerTimeout.setInterval(ms); }
 
     static const QString FailedToRead;
     static const QString FailedToQueryCount;
@@ -132,11 +134,15 @@ public:
 private:
     using Ticket = PendingAnswers::Ticket;
 
-    // The command has entered with its hold.
-    void Begin(Hold hold);
+    // Runs a command's handler with the command's hold: the command runs from here until it ends
+    // (HandlerReturned), also when the handler ends with an error.
+    void Run(Hold hold, const std::function<void()>& handler);
     // The handler has returned: the command ends now, or once its answer has come.
     void HandlerReturned();
     void End();
+    // Ends the command awaiting an answer that can no longer come (the link closed) and tells the
+    // user its failure.
+    void EndFailed();
     // The command ends when the request `ticket` has been answered (0: nothing to wait for);
     // `failure` is what the user is told when the link closes before (empty: nothing).
     void Await(Ticket ticket, const QString& failure);

@@ -135,6 +135,31 @@ TEST_F(SimMemoryTest, ASilentCommandIsNeitherObeyedNorAnswered) {
     EXPECT_EQ(Answer(Read(1))[4], MeterProtocol::fcRecall);
 }
 
+// A test holds the meter's answer to keep a command waiting as long as it needs, whatever the
+// machine's load: the command is obeyed at once (the record is deleted), its answer comes when
+// released, and answers to other commands still go out.
+TEST_F(SimMemoryTest, AHeldAnswerComesWhenReleased) {
+    Bridge.HoldAnswers(nullptr, 0x11, true);
+    EXPECT_TRUE(Answer(Guarded(0x11)).empty());
+    EXPECT_EQ(Bridge.HeldAnswers(nullptr), 1u);
+    EXPECT_THAT(Answer(Command(0x0F, {0x01, 0x00})), ElementsAreArray(AckOk))
+        << "another command is answered";
+    EXPECT_EQ(Bridge.RecordCount(nullptr), 2u) << "obeyed at once";
+    EXPECT_TRUE(Answer(Guarded(0x11)).empty());
+    EXPECT_EQ(Bridge.HeldAnswers(nullptr), 2u);
+    EXPECT_EQ(Bridge.ReleaseAnswers(nullptr, 1), 1u) << "the oldest alone";
+    EXPECT_THAT(Answer({}), ElementsAreArray(Command(0x72, {0x11, 0x03, 0x00}))) << "as it was when asked";
+    EXPECT_EQ(Bridge.HeldAnswers(nullptr), 1u);
+    EXPECT_TRUE(Answer(Guarded(0x11)).empty()) << "still held";
+    Bridge.HoldAnswers(nullptr, 0x11, false);
+    EXPECT_EQ(Bridge.HeldAnswers(nullptr), 0u);
+    const Bytes two = Command(0x72, {0x11, 0x02, 0x00});
+    Bytes both = two;
+    both.insert(both.end(), two.begin(), two.end());
+    EXPECT_THAT(Answer({}), ElementsAreArray(both)) << "the rest, in order";
+    EXPECT_THAT(Answer(Guarded(0x11)), ElementsAreArray(two)) << "no longer held: at once";
+}
+
 TEST_F(SimMemoryTest, ControlsOfAnUnknownDeviceFail) {
     const SimHidUart_Record r = Record(1, 1);
     EXPECT_EQ(Bridge.SetRecords("nope", &r, 1), -1);
@@ -143,6 +168,9 @@ TEST_F(SimMemoryTest, ControlsOfAnUnknownDeviceFail) {
     EXPECT_EQ(Bridge.SetDeviceInfo("nope", "x", 0), -1);
     EXPECT_EQ(Bridge.SetSilent("nope", 1, true), -1);
     EXPECT_EQ(Bridge.SetAutoSaveRunning("nope", true), -1);
+    EXPECT_EQ(Bridge.HoldAnswers("nope", 0x11, true), -1);
+    EXPECT_EQ(Bridge.HeldAnswers("nope"), 0u);
+    EXPECT_EQ(Bridge.ReleaseAnswers("nope", 1), 0u);
     EXPECT_EQ(Bridge.RecordCount("nope"), 0u);
 }
 

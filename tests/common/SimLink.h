@@ -42,6 +42,9 @@ struct SimControls {
     decltype(&SimHidUart_SetDeviceInfo) SetDeviceInfo;
     decltype(&SimHidUart_SetSilent) SetSilent;
     decltype(&SimHidUart_SetAutoSaveRunning) SetAutoSaveRunning;
+    decltype(&SimHidUart_HoldAnswers) HoldAnswers;
+    decltype(&SimHidUart_HeldAnswers) HeldAnswers;
+    decltype(&SimHidUart_ReleaseAnswers) ReleaseAnswers;
 
     static const char* LibraryPath() { return QV_SIM_DIR "/libSLABHIDtoUART.so"; }
 
@@ -98,6 +101,9 @@ private:
         bind(c.SetSilent, "SimHidUart_SetSilent");
         bind(c.SetAutoSaveRunning, "SimHidUart_SetAutoSaveRunning");
         bind(c.SetLiveInterval, "SimHidUart_SetLiveInterval");
+        bind(c.HoldAnswers, "SimHidUart_HoldAnswers");
+        bind(c.HeldAnswers, "SimHidUart_HeldAnswers");
+        bind(c.ReleaseAnswers, "SimHidUart_ReleaseAnswers");
         return c;
     }
 };

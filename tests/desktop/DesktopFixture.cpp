@@ -57,6 +57,15 @@ bool DesktopFixture::WaitForX(int timeoutMs) {
     return ok;
 }
 
+bool DesktopFixture::XDone(int timeoutMs) {
+    const bool ok = WaitForX(timeoutMs);
+    // xdotool has ended: the server has made its events. The round trip brings every event the
+    // server had for the program before it answers.
+    QGuiApplication::sync();
+    QCoreApplication::processEvents();
+    return ok;
+}
+
 QPoint DesktopFixture::Middle(QWidget* widget) {
     return widget->mapToGlobal(widget->rect().center());
 }

@@ -30,6 +30,10 @@ protected:
     bool WaitForX(int timeoutMs = 10000);
     // No xdotool runs.
     bool XIdle() const { return FRunning == 0; }
+    // Waits until every xdotool started has ended and the program has taken in every click and
+    // key they made (a round trip to the X server, then the events it brought). False when an
+    // xdotool failed. Not from inside a handler that the clicks themselves started.
+    bool XDone(int timeoutMs = 10000);
 
     // Moves the pointer over the middle of the widget and clicks `clicks` times, `delayMs` apart.
     void XClick(QWidget* widget, int clicks = 1, int delayMs = 0);

@@ -1,8 +1,13 @@
 // The meter-memory commands with clicks as the X server delivers them (xdotool), the simulated
-// meter in real time, in all three programs: a double click is one command, a click queued behind
-// a delete's blocking sleep is none, the other commands clicked during Read-ALL (in its waits and
-// while its dialog shows) reach neither the meter nor the table, and "DisConn" clicked while the
-// progress dialog shows closes it at once and says why.
+// meter in real time, in all three programs: presses within the double-click interval are one
+// click; a click queued behind a delete's blocking sleep is none; the other commands clicked
+// during Read-ALL (in its waits and while its dialog shows) reach neither the meter nor the table;
+// a command ends on the answer to its own last request, not on a late reply to another; "DisConn"
+// clicked while the progress dialog shows closes it at once and says why.
+//
+// Where a test needs a command still running when a click arrives, the simulated meter holds its
+// answer until the test lets it go, and the answer bound is lengthened: no test counts on when the
+// window system hands a click over, so they hold on a busy machine.
 #include "tests/common/HostFrames.h"
 #include "tests/desktop/DesktopFixture.h"
 
@@ -14,7 +19,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QTabBar>
 #include <QToolButton>
 #include <gmock/gmock.h>
@@ -30,8 +37,16 @@ using HostFrames::Codes;
 constexpr uint8_t ccStream = 0x0A, ccReadIndex = 0x0E, ccDeleteIndex = 0x0F, ccDeleteAll = 0x10,
                   ccQueryCount = 0x11;
 
+// A bound no wait of a test comes near: a command waits for its answer until the test lets it go.
+constexpr int kLongBoundMs = 120000;
+
 class MemoryCommandsByClick : public DesktopFixture, public ::testing::WithParamInterface<MeterModel> {
 protected:
+    void TearDown() override {
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(-1); // the desktop's again
+        DesktopFixture::TearDown();
+    }
+
     // `records` stored records (record i holds the value i), the program on screen, connected,
     // the tab "  Read And Delete  " shown and the count queried; the stream runs, the table is
     // empty and the write log cleared.
@@ -45,7 +60,6 @@ protected:
         ASSERT_TRUE(NextReading());
         window->Ribbon().setCurrentIndex(4);
         ASSERT_TRUE(QueryCount(QString::number(records)));
-        ASSERT_TRUE(WaitUntil([&] { return !Running(); }, 10000));
         Serve(100);
         Table().EmptyDataSet();
         Sim.ClearWritten(nullptr);
@@ -53,6 +67,17 @@ protected:
 
     bool Running() { return window->Core().StoredRecords().MemoryCommandRunning(); }
     QString Count() { return ReadDeleteTab().barEditDataCount->text(); }
+    std::vector<uint8_t> Written() { return Codes(Sim.WrittenBytes()); }
+
+    // The meter keeps its answers to the command back until Release.
+    void Hold(uint8_t code) { ASSERT_EQ(Sim.HoldAnswers(nullptr, code, 1), 0); }
+    // Waits until the meter keeps `n` answers: the requests have reached it.
+    bool Kept(uint32_t n) {
+        return WaitUntil([&] { return Sim.HeldAnswers(nullptr) >= n; }, 15000);
+    }
+    void Release(uint32_t n) { ASSERT_EQ(Sim.ReleaseAnswers(nullptr, n), n); }
+    void ReleaseAll(uint8_t code) { ASSERT_EQ(Sim.HoldAnswers(nullptr, code, 0), 0); }
+    void LongBound() { window->Core().StoredRecords().SetAnswerTimeout(kLongBoundMs); }
 
     // The rows recalled from the meter's memory (live rows carry another remark).
     int Recalled() {
@@ -72,33 +97,81 @@ protected:
 };
 
 // A double click on "Delete Data Index Of Device" used to delete two records, one on "Read Data in
-// Index" (QV560A, QV560B) to read the record twice. Two clicks 20 and 120 ms apart.
+// Index" to read the record twice. Two clicks 20 and 120 ms apart, while the first command waits
+// for its answer.
 TEST_P(MemoryCommandsByClick, ADoubleClickIsOneCommand) {
     Open(GetParam(), 5);
+    LongBound();
     ReadDeleteTabControls& tab = ReadDeleteTab();
     tab.cxEdtDelIndex->setText("2");
-    XClick(tab.btnDeleteIndex, 2, 20);
-    ASSERT_TRUE(WaitForX());
-    Settle([&] { return Count() == "4" && !Running(); });
-    XClick(tab.btnDeleteIndex, 2, 120);
-    ASSERT_TRUE(WaitForX());
-    Settle([&] { return Count() == "3" && !Running(); });
-    EXPECT_THAT(Codes(Sim.WrittenBytes()),
-                ElementsAre(ccDeleteIndex, ccQueryCount, ccDeleteIndex, ccQueryCount));
+    Hold(ccQueryCount);
+    for (const int delayMs : {20, 120}) {
+        XClick(tab.btnDeleteIndex, 2, delayMs);
+        ASSERT_TRUE(XDone());
+        ASSERT_TRUE(Kept(1));
+        Release(1);
+        Settle([&] { return !Running(); });
+    }
+    ReleaseAll(ccQueryCount);
+    EXPECT_THAT(Written(), ElementsAre(ccDeleteIndex, ccQueryCount, ccDeleteIndex, ccQueryCount));
     EXPECT_EQ(Sim.RecordCount(nullptr), 3u);
     EXPECT_EQ(Count(), "3");
 
     Sim.ClearWritten(nullptr);
     tab.cxEdtReadIndex->setText("1");
-    XClick(tab.btnReadIndex, 2, 20);
-    ASSERT_TRUE(WaitForX());
-    Settle([&] { return Recalled() >= 1 && !Running(); });
-    XClick(tab.btnReadIndex, 2, 120);
-    ASSERT_TRUE(WaitForX());
-    Settle([&] { return Recalled() >= 2 && !Running(); });
-    EXPECT_THAT(Codes(Sim.WrittenBytes()), ElementsAre(ccStream, ccReadIndex, ccReadIndex))
+    Hold(ccReadIndex);
+    for (const int delayMs : {20, 120}) {
+        XClick(tab.btnReadIndex, 2, delayMs);
+        ASSERT_TRUE(XDone());
+        ASSERT_TRUE(Kept(1));
+        Release(1);
+        Settle([&] { return !Running(); });
+    }
+    ReleaseAll(ccReadIndex);
+    EXPECT_THAT(Written(), ElementsAre(ccStream, ccReadIndex, ccReadIndex))
         << "paused once, one request per double click";
     EXPECT_EQ(Recalled(), 2);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
+// Presses that follow each other within the desktop's double-click interval are one click, also
+// when the command of the first has ended before the next arrives: the third press of a triple
+// click used to run the command again. A press after the interval is a new command. The interval
+// is set as a desktop may set it, long enough that a busy machine keeps within it, then short.
+TEST_P(MemoryCommandsByClick, PressesWithinTheDoubleClickIntervalAreOneClick) {
+    Open(GetParam(), 5);
+    ReadDeleteTabControls& tab = ReadDeleteTab();
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const struct {
+        QToolButton* button;
+        std::vector<uint8_t> once; // what one command writes
+    } commands[] = {{tab.btnDeleteIndex, {ccDeleteIndex, ccQueryCount}},
+                    {tab.btnReadIndex, {ccReadIndex}},
+                    {tab.btnQueryDataCount, {ccQueryCount}},
+                    {tab.btnDelAllData, {ccDeleteAll, ccQueryCount}}};
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.button->objectName().toStdString());
+        window->Core().FIsPause = true; // a read pauses the stream only once
+        hints->setMouseDoubleClickInterval(60000);
+        Sim.ClearWritten(nullptr);
+        XClick(c.button);
+        ASSERT_TRUE(XDone());
+        Settle([&] { return !Running(); });
+        ASSERT_EQ(Written(), c.once) << "the first press";
+        XClick(c.button, 2, 120); // the second and third presses of a triple click
+        ASSERT_TRUE(XDone());
+        Settle([&] { return !Running(); });
+        EXPECT_EQ(Written(), c.once) << "after the first command had ended";
+
+        hints->setMouseDoubleClickInterval(200);
+        Serve(400); // past the interval, by the X server's clock too
+        XClick(c.button);
+        ASSERT_TRUE(XDone());
+        Settle([&] { return !Running(); });
+        std::vector<uint8_t> twice = c.once;
+        twice.insert(twice.end(), c.once.begin(), c.once.end());
+        EXPECT_EQ(Written(), twice) << "a press after the interval";
+    }
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 }
 
@@ -107,23 +180,94 @@ TEST_P(MemoryCommandsByClick, ADoubleClickIsOneCommand) {
 // returned, while the delete still waits for the meter's count.
 TEST_P(MemoryCommandsByClick, AClickDuringTheDeletesSleepIsNoCommand) {
     Open(GetParam(), 5);
+    LongBound();
     ReadDeleteTabControls& tab = ReadDeleteTab();
     tab.cxEdtDelIndex->setText("2");
+    Hold(ccQueryCount);
     XClicks({{Middle(tab.btnDeleteIndex)}, {Middle(tab.btnDelAllData), 50}});
-    ASSERT_TRUE(WaitForX());
+    ASSERT_TRUE(XDone());
+    ASSERT_TRUE(Kept(1));
+    EXPECT_TRUE(Running());
+    ReleaseAll(ccQueryCount);
     Settle([&] { return Count() == "4" && !Running(); });
-    EXPECT_THAT(Codes(Sim.WrittenBytes()), ElementsAre(ccDeleteIndex, ccQueryCount));
+    EXPECT_THAT(Written(), ElementsAre(ccDeleteIndex, ccQueryCount));
     EXPECT_EQ(Sim.RecordCount(nullptr), 4u) << "not all deleted";
-    EXPECT_NE(Codes(Sim.WrittenBytes()).back(), ccDeleteAll);
+}
+
+// The count query of the tab change (QV560C) is still out when "Delete Data Index Of Device" is
+// clicked: its reply used to end the delete, whose own count was still to come, and a click on
+// "Read Data in Index" then reached the meter. A command ends on the reply to its own request.
+// Only QV560C queries the count on entering the tab.
+class TabCountQueryByClick : public MemoryCommandsByClick {};
+
+TEST_P(TabCountQueryByClick, TheTabsCountReplyDoesNotEndADelete) {
+    Open(GetParam(), 5);
+    LongBound();
+    TRibbon& ribbon = window->Ribbon();
+    ReadDeleteTabControls& tab = ReadDeleteTab();
+    tab.cxEdtDelIndex->setText("2");
+    tab.cxEdtReadIndex->setText("1");
+    ribbon.setCurrentIndex(0);
+    Serve(50);
+    Sim.ClearWritten(nullptr);
+    const QPoint readDeleteTab = ribbon.tabBar()->mapToGlobal(ribbon.tabBar()->tabRect(4).center());
+    Hold(ccQueryCount);
+    XClicks({{readDeleteTab}, {Middle(tab.btnDeleteIndex), 100}});
+    ASSERT_TRUE(XDone());
+    ASSERT_TRUE(Kept(2)) << "the tab's query and the delete's";
+    ASSERT_THAT(Written(), ElementsAre(ccQueryCount, ccDeleteIndex, ccQueryCount));
+    Release(1); // the reply to the tab's query: the count before the delete
+    ASSERT_TRUE(WaitUntil([&] { return Count() == "5"; }, 15000));
+    Serve(200);
+    EXPECT_TRUE(Running()) << "the delete waits for its own count";
+    XClick(tab.btnReadIndex);
+    ASSERT_TRUE(XDone());
+    EXPECT_THAT(Written(), ElementsAre(ccQueryCount, ccDeleteIndex, ccQueryCount)) << "no read";
+    ReleaseAll(ccQueryCount);
+    Settle([&] { return Count() == "4" && !Running(); });
+    EXPECT_EQ(Recalled(), 0);
+}
+
+// A meter that answers a count query only after the answer bound: the gate opens at the bound, and
+// the late reply used to be taken as the next delete's confirmation, so that "Read Data in Index"
+// reached the meter while that delete's own reply was still out.
+TEST_P(MemoryCommandsByClick, ALateReplyIsNotTheNextDeletesConfirmation) {
+    Open(GetParam(), 5);
+    ReadDeleteTabControls& tab = ReadDeleteTab();
+    tab.cxEdtDelIndex->setText("2");
+    tab.cxEdtReadIndex->setText("1");
+    Hold(ccQueryCount);
+    XClick(tab.btnDeleteIndex);
+    ASSERT_TRUE(XDone());
+    ASSERT_TRUE(Kept(1));
+    ASSERT_TRUE(WaitUntil([&] { return !Running(); }, 15000)) << "the bound has passed";
+    LongBound();
+    XClick(tab.btnDeleteIndex);
+    ASSERT_TRUE(XDone());
+    ASSERT_TRUE(Kept(2));
+    ASSERT_TRUE(Running());
+    Release(1); // the first delete's reply, late
+    ASSERT_TRUE(WaitUntil([&] { return Count() == "4"; }, 15000));
+    Serve(200);
+    EXPECT_TRUE(Running()) << "the second delete waits for its own count";
+    XClick(tab.btnReadIndex);
+    ASSERT_TRUE(XDone());
+    ReleaseAll(ccQueryCount);
+    Settle([&] { return Count() == "3" && !Running(); });
+    EXPECT_THAT(Written(), ElementsAre(ccDeleteIndex, ccQueryCount, ccDeleteIndex, ccQueryCount))
+        << "no read";
+    EXPECT_EQ(Sim.RecordCount(nullptr), 3u);
+    EXPECT_EQ(Recalled(), 0);
 }
 
 // "Start Receive Data", the table's "Save", "Save Current Data", "Start Auto Save" and a function
 // button, clicked one after another from 20 ms after "Read ALL Data" on (in QV560C's waits, queued
 // behind QV560A's blocking wait, or while QV560B's dialog already shows), and again while the
 // progress dialog shows. They used to turn the stream on among the recalled records and to store
-// readings between two requests.
+// readings between two requests. The meter holds its answer to the first request until every
+// click has been taken in.
 TEST_P(MemoryCommandsByClick, OtherCommandsDuringReadAllReachNothing) {
-    constexpr int kRecords = 20; // QV560C's dialog stays open a good second
+    constexpr int kRecords = 5;
     Open(GetParam(), kRecords);
     answer = QDir(dir.path()).filePath("during.txt"); // what "Save" would be given
     TRibbon& ribbon = window->Ribbon();
@@ -141,6 +285,7 @@ TEST_P(MemoryCommandsByClick, OtherCommandsDuringReadAllReachNothing) {
     ASSERT_NE(function, nullptr);
     const QPoint functionAt = Middle(function);
     ribbon.setCurrentIndex(4); // QV560C queries the count again
+    ASSERT_TRUE(WaitUntil([&] { return !Running(); }, 15000));
     Serve(300);
     Sim.ClearWritten(nullptr);
     const QPoint tabSaveData = ribbon.tabBar()->mapToGlobal(ribbon.tabBar()->tabRect(3).center());
@@ -148,6 +293,7 @@ TEST_P(MemoryCommandsByClick, OtherCommandsDuringReadAllReachNothing) {
     const QPoint start = Middle(Button("btnContinData"));
     const QPoint save = Middle(Button("sbBtnSave"));
 
+    Hold(ccReadIndex);
     XClicks({{Middle(ReadDeleteTab().btnReadAllData)},
              {start, 20},
              {save, 60},
@@ -158,31 +304,35 @@ TEST_P(MemoryCommandsByClick, OtherCommandsDuringReadAllReachNothing) {
              {functionAt, 40}});
     // Read-ALL runs inside the event loop that takes the clicks in: what happens while its dialog
     // shows is done from the dialog's time.
-    bool inTheDialog = false;
+    enum class Stage { Before, Clicking, Released } stage = Stage::Before;
     WatchProgressDialogs([&](TSetProgressFrm* dialog) {
-        if (!dialog)
+        if (!dialog || !XIdle())
             return false;
-        if (!inTheDialog && XIdle()) { // the same controls again, whichever tab shows now
-            inTheDialog = true;
+        if (stage == Stage::Before) { // the same controls again, whichever tab shows now
+            stage = Stage::Clicking;
             XClicks({{start, 30}, {save, 30}, {saveCurrent, 30}, {autoSave, 30}, {functionAt, 30}});
+        } else if (stage == Stage::Clicking) {
+            // Every click made so far is taken in before the first record may come.
+            QGuiApplication::sync();
+            stage = Stage::Released;
+            ReleaseAll(ccReadIndex);
+        } else if (Recalled() >= kRecords && ReadAllStopped()) {
+            dialog->btn2->click(); // OK: QV560A and QV560B wait for it
         }
-        // OK once those clicks are through: QV560A and QV560B wait for it.
-        if (inTheDialog && XIdle() && Recalled() >= kRecords && ReadAllStopped())
-            dialog->btn2->click();
         return false;
     });
-    ASSERT_TRUE(WaitUntil([&] { return inTheDialog && !Running() && !ProgressDialog(); }, 30000))
-        << inTheDialog << Running() << (ProgressDialog() != nullptr) << " recalled " << Recalled() << " rows "
+    ASSERT_TRUE(WaitUntil([&] { return stage == Stage::Released && !Running() && !ProgressDialog(); }, 60000))
+        << int(stage) << Running() << (ProgressDialog() != nullptr) << " recalled " << Recalled() << " rows "
         << Rows() << " X idle " << XIdle() << " messages " << messages.join('|').toStdString();
     StopWatching();
-    ASSERT_TRUE(WaitForX());
+    ASSERT_TRUE(XDone());
     Settle([&] { return !Running(); });
 
     std::vector<uint8_t> expected{ccStream};
     if (GetParam() == MeterModel::C)
         expected.push_back(ccQueryCount);
     expected.insert(expected.end(), kRecords, ccReadIndex);
-    EXPECT_EQ(Codes(Sim.WrittenBytes()), expected) << "Read-ALL's frames, nothing else";
+    EXPECT_EQ(Written(), expected) << "Read-ALL's frames, nothing else";
     EXPECT_EQ(Sim.RecordCount(nullptr), uint32_t(kRecords)) << "nothing stored meanwhile";
     // A live reading already on its way when the stream was paused may come first; none after.
     int first = 0;
@@ -202,8 +352,9 @@ TEST_P(MemoryCommandsByClick, OtherCommandsDuringReadAllReachNothing) {
 
 // QV560A's progress used to stay at 2 of 12 with no word until OK, QV560C's to say "Failed to read
 // data." some 9 s later. "DisConn" stays clickable over the progress dialog and closes it at once.
+// The meter holds its answers from the second record on, so Read-ALL still reads at the click.
 TEST_P(MemoryCommandsByClick, DisConnDuringReadAllClosesTheDialogAtOnce) {
-    constexpr int kRecords = 60; // more than are read before DisConn
+    constexpr int kRecords = 12;
     Open(GetParam(), kRecords);
     QToolButton* disConn = Button("btnDisConn");
     bool disconnected = false, dialogOpenAfter = true;
@@ -216,6 +367,7 @@ TEST_P(MemoryCommandsByClick, DisConnDuringReadAllClosesTheDialogAtOnce) {
     WatchProgressDialogs([&](TSetProgressFrm* dialog) {
         if (dialog && !clicked && Recalled() >= 1) {
             clicked = true;
+            Hold(ccReadIndex);
             XClick(disConn);
         }
         return false;
@@ -223,7 +375,7 @@ TEST_P(MemoryCommandsByClick, DisConnDuringReadAllClosesTheDialogAtOnce) {
     XClick(ReadDeleteTab().btnReadAllData);
     ASSERT_TRUE(WaitUntil([&] { return disconnected && !Running(); }, 30000)) << "DisConn reached its button";
     StopWatching();
-    ASSERT_TRUE(WaitForX());
+    ASSERT_TRUE(XDone());
     EXPECT_FALSE(dialogOpenAfter) << "closed by the click itself";
     EXPECT_EQ(ProgressDialog(), nullptr);
     EXPECT_EQ(messages, QStringList{"Failed to read data."});
@@ -233,5 +385,6 @@ TEST_P(MemoryCommandsByClick, DisConnDuringReadAllClosesTheDialogAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, MemoryCommandsByClick, ::testing::ValuesIn(kModels), ModelParamName);
+INSTANTIATE_TEST_SUITE_P(Models, TabCountQueryByClick, ::testing::Values(MeterModel::C), ModelParamName);
 
 } // namespace
