@@ -3,13 +3,15 @@
 // TMainCore, in meter/ itself, on top) and those of ui/ (seams at the bottom, the window on top;
 // folders on one level, such as the LCD panel and the grids, use neither each other).
 // Includes name a file's path from the project root, so the first folders of the path say where
-// it points.
+// it points; a project header included with angle brackets is checked all the same (the compiler
+// finds it through the root on the include path).
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 
@@ -53,7 +55,9 @@ QStringList Folders(const LayerCase& c) {
 // "file:line: include" for each include that points up, sideways or into no layer.
 QStringList UpwardIncludes(const LayerCase& c) {
     const QString root = QStringLiteral(QV_SOURCE_DIR "/");
-    static const QRegularExpression include(QStringLiteral(R"re(^\s*#\s*include\s*"([^"]+)")re"));
+    static const QRegularExpression include(QStringLiteral(R"re(^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>))re"));
+    static const QStringList projectFolders = {"models/", "meter/", "bridge/", "link/", "ui/", "app/", "tests/",
+                                               "bench/"};
     QStringList found;
     const QStringList folders = c.Under.isEmpty() ? Folders(c) : QStringList{c.Under};
     for (const QString& folder : folders) {
@@ -73,12 +77,18 @@ QStringList UpwardIncludes(const LayerCase& c) {
                 const QRegularExpressionMatch m = include.match(QString::fromUtf8(file.readLine()));
                 if (!m.hasMatch())
                     continue;
-                const std::optional<QString> to = LayerOf(c, m.captured(1));
+                const bool quoted = m.capturedLength(1) > 0;
+                const QString target = quoted ? m.captured(1) : m.captured(2);
+                // <QString>, <vector>: not the project's.
+                if (!quoted && std::none_of(projectFolders.begin(), projectFolders.end(),
+                                            [&](const QString& f) { return target.startsWith(f); }))
+                    continue;
+                const std::optional<QString> to = LayerOf(c, target);
                 if (!to || *to == fromLayer)
                     continue;
                 const int level = LevelOf(c, *to);
                 if (from < 0 || level < 0 || level >= from)
-                    found << QStringLiteral("%1:%2: %3").arg(path).arg(line).arg(m.captured(1));
+                    found << QStringLiteral("%1:%2: %3").arg(path).arg(line).arg(target);
             }
         }
     }
