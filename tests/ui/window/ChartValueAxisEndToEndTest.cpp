@@ -51,7 +51,8 @@ const DecimalsChange kChanges[] = {
     // From the 60 V range to the 6 V range: the limits change with the decimals.
     {"AnotherRange", Reading{}.Value(12.34f, 0x20).Code(2, 2), 1, Reading{}.Value(1.234f, 0x30), 5, 3},
     // Points too many for a time label each: every so many of them gets one, and a grid line,
-    // and how many that is follows from the plot area's width, which the new labels change.
+    // and how many that is follows from the plot area's width, which the new labels change (at
+    // this count, enough to change it).
     {"FewerDecimalsCrowdedPoints", Reading{}.Value(1.234f, 0x30), 106, Reading{}.Value(1.0f, 0x00), 5, 0},
 };
 
