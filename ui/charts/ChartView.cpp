@@ -116,11 +116,14 @@ void ChartView::Refresh() {
     margins.setLeft(8);
     if (chart()->margins() != margins)
         chart()->setMargins(margins);
-    // Tick settings before ranges: the axes lay their labels out when their range changes.
     FRange = view.Range;
-    SetGridLines(view);
     if (!chart()->isZoomed())
         ApplyAxes(view);
+    // The value axis's new labels decide how wide the plot area is, and the grid lines through the
+    // points follow from that width; then the grid lines are laid out where they now fall.
+    LayOutNow();
+    SetGridLines(view);
+    LayOutNow();
     PlaceLabels();
 
     if (FCursorIndex >= view.Range.Last || FCursorIndex < view.Range.First)
@@ -128,6 +131,15 @@ void ChartView::Refresh() {
     if (FPageTool)
         FPageTool->SetPage(FState.PageNumberText(), FState.Page() > 1, FState.Page() < FState.PageCount());
     viewport()->update();
+}
+
+void ChartView::LayOutNow() {
+    // The chart takes a new label format or tick setting only when it is next laid out, and it
+    // leaves that to the event loop. A paint before then (the Refresh button's, the bitmap's grab,
+    // the print preview's, one the window system asks for) would draw the previous reading's
+    // decimals around the previous plot area, and only a later layout and repaint would mend it.
+    // Laid out here, the chart as any paint draws it is the state this refresh mirrors.
+    chart()->layout()->activate();
 }
 
 void ChartView::ApplyAxes(const RecordChart::View& view) {

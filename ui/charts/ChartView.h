@@ -80,6 +80,8 @@ protected:
 
 private:
     void ScheduleRefresh();
+    // Lays the chart out at once with the axes as last set.
+    void LayOutNow();
     void ApplyAxes(const RecordChart::View& view);
     // The points of the page shown whose labels may be drawn, with the bottom axis from minX to
     // maxX (AxisLabelPlacement::Candidates).

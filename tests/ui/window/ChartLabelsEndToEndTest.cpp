@@ -6,14 +6,13 @@
 #include "meter/commands/CommandFrames.h"
 #include "meter/live/LcdPanelState.h"
 #include "tests/common/ZoneAndLocale.h"
+#include "tests/ui/window/ChartScreen.h"
 #include "tests/ui/window/ProgramFixture.h"
 #include "ui/charts/ChartPanel.h"
 #include "ui/charts/ChartView.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QImage>
-#include <QScreen>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -21,64 +20,6 @@
 #include <tuple>
 
 namespace {
-
-struct ChartLocale {
-    const char* name;
-    const char* cName;
-    QLocale (*locale)();
-};
-
-void PrintTo(const ChartLocale& l, std::ostream* os) {
-    *os << l.name;
-}
-
-const ChartLocale kChartLocales[] = {
-    {"C", "C.UTF-8", &QLocale::c},
-    {"de_DE", "de_DE.UTF-8", [] { return QLocale(QLocale::German, QLocale::Germany); }},
-};
-
-// The pixels of the widget as the window's backing store holds them: what was painted, part by
-// part, not a fresh paint such as QWidget::grab() makes.
-QImage OnScreen(QWidget* top, QWidget* widget) {
-    const QPoint at = widget->mapTo(top, QPoint(0, 0));
-    return top->screen()
-        ->grabWindow(top->winId(), at.x(), at.y(), widget->width(), widget->height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-}
-
-// Every event already posted, and those they post in turn (layouts, scene updates, paints), has
-// been handled.
-void HandlePostedEvents() {
-    for (int round = 0; round < 50; ++round) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-}
-
-// The pixels that differ and the box around them.
-struct Difference {
-    int Pixels = 0;
-    QRect Box;
-};
-
-Difference Compare(const QImage& a, const QImage& b) {
-    Difference d;
-    if (a.size() != b.size()) {
-        d.Pixels = -1;
-        return d;
-    }
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* ra = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* rb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x)
-            if (ra[x] != rb[x]) {
-                ++d.Pixels;
-                d.Box |= QRect(x, y, 1, 1);
-            }
-    }
-    return d;
-}
 
 class ChartLabelsEndToEnd : public ProgramFixture,
                             public ::testing::WithParamInterface<std::tuple<MeterModel, ChartLocale>> {
@@ -153,8 +94,7 @@ TEST_P(ChartLabelsEndToEnd, AfterEveryNewPointTheScreenHoldsWhatAFullRepaintDraw
             shown.save(ShotName("shown"));
             repainted.save(ShotName("repainted"));
         }
-        ASSERT_EQ(d.Pixels, 0) << "after point " << points + 1 << ", differing in the box (" << d.Box.x()
-                               << ", " << d.Box.y() << ") " << d.Box.width() << " x " << d.Box.height()
+        ASSERT_EQ(d.Pixels, 0) << "after point " << points + 1 << ", differing: " << d
                                << "; pictures: " << ShotName("shown").toStdString();
     }
     EXPECT_GE(window->Core().cht2().Series().Count(), 16) << "most readings are recorded";
