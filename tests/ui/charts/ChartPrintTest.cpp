@@ -1,6 +1,7 @@
 // Printing the chart: its preview and the print from it, to a PDF file written whole.
 #include "tests/common/FailingPrint.h"
 #include "tests/common/FileFaults.h"
+#include "tests/common/PreviewOpening.h"
 #include "tests/ui/charts/ChartPanelFixture.h"
 #include "ui/charts/ChartPrintPreview.h"
 
@@ -75,6 +76,29 @@ TEST_F(ChartPanelTest, PrintViewOpensWhereThePageCanBeRead) {
         EXPECT_GE(zoom, 0.35) << "the page is drawn too small to read";
     }
 }
+
+// However small the screen and however large the tool bar's icons, the preview opens within the
+// screen, with its whole tool bar where the screen allows.
+class ChartPreviewOpening : public ChartPanelTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ChartPreviewOpening, PreviewOpensWithinTheScreenWithItsWholeToolBar) {
+    PreviewOpening::ToolBarIcons icons(GetParam());
+    Record(*charts, 300);
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* preview = qobject_cast<ChartPrintPreview*>(QApplication::activeModalWidget())) {
+            opened = true;
+            PreviewOpening::ExpectOpenedWithinTheScreenWithItsWholeToolBar(*preview);
+            preview->reject();
+        }
+    });
+    charts->spBtnViewBmpClick();
+    EXPECT_TRUE(opened);
+}
+
+INSTANTIATE_TEST_SUITE_P(Icons, ChartPreviewOpening, ::testing::Values(0, 32, 48, 96), [](const auto& info) {
+    return info.param ? "Icons" + std::to_string(info.param) : std::string("StylesOwn");
+});
 
 // The preview's print command, as where no printer is installed: the PDF file chosen in the save
 // dialog, or in the print dialog, moved in whole through the file writer; the preview closes after

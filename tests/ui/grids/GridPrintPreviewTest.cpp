@@ -4,6 +4,7 @@
 #include "meter/records/RecordTable.h"
 #include "meter/records/TDMFrm.h"
 #include "tests/common/DrawnText.h"
+#include "tests/common/PreviewOpening.h"
 #include "tests/common/SimLink.h"
 #include "tests/common/ZoneAndLocale.h"
 #include "tests/ui/grids/PrintedRows.h"
@@ -364,5 +365,18 @@ TEST_F(GridPrintPreviewTest, ZoomingKeepsThePageInSight) {
     Action("actionFitPage")->trigger();
     expectPage(9, "fit page");
 }
+
+// However small the screen and however large the tool bar's icons, the preview opens within the
+// screen, with its whole tool bar where the screen allows.
+class GridPreviewOpening : public GridPrintPreviewTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(GridPreviewOpening, PreviewOpensWithinTheScreenWithItsWholeToolBar) {
+    PreviewOpening::ToolBarIcons icons(GetParam());
+    PreviewOpening::ExpectOpenedWithinTheScreenWithItsWholeToolBar(Open(300));
+}
+
+INSTANTIATE_TEST_SUITE_P(Icons, GridPreviewOpening, ::testing::Values(0, 32, 48, 96), [](const auto& info) {
+    return info.param ? "Icons" + std::to_string(info.param) : std::string("StylesOwn");
+});
 
 } // namespace
