@@ -95,10 +95,17 @@ void ChartPrintPreview::BuildToolBar() {
     }
     connect(FFitWidth, &QAction::triggered, FView, &QPrintPreviewWidget::fitToWidth);
     connect(FFitPage, &QAction::triggered, FView, &QPrintPreviewWidget::fitInView);
+    // Zooming ends fitting; the view does not say so.
     connect(AddAction("actionZoomOut", "zoom-out", QStringLiteral("Zoom out")), &QAction::triggered, this,
-            [this] { FView->zoomOut(ZoomStep); });
+            [this] {
+                FView->zoomOut(ZoomStep);
+                ShowState();
+            });
     connect(AddAction("actionZoomIn", "zoom-in", QStringLiteral("Zoom in")), &QAction::triggered, this,
-            [this] { FView->zoomIn(ZoomStep); });
+            [this] {
+                FView->zoomIn(ZoomStep);
+                ShowState();
+            });
     bar->addSeparator();
 
     auto* orientation = new QActionGroup(this);

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsView>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScreen>
@@ -75,6 +76,66 @@ TEST_F(ChartPanelTest, PrintViewOpensWhereThePageCanBeRead) {
         EXPECT_LE(opened.height(), available.height());
         EXPECT_GE(zoom, 0.35) << "the page is drawn too small to read";
     }
+}
+
+// Where the preview draws the page: the white of the paper in its view.
+QRect DrawnPage(ChartPrintPreview& preview) {
+    QApplication::processEvents();
+    QWidget* view = preview.findChild<QGraphicsView*>()->viewport();
+    const QImage shown = view->grab().toImage();
+    QRect page;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) == qRgb(255, 255, 255))
+                page |= QRect(x, y, 1, 1);
+    return page;
+}
+
+// The preview's commands act on the page drawn: it opens in landscape with the whole page in
+// sight; fit width fills the view's width; zooming leaves fitting; portrait turns the page and
+// fit page brings it whole into sight again.
+TEST_F(ChartPanelTest, PreviewCommandsActOnThePageDrawn) {
+    Record(*charts, 300);
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<ChartPrintPreview*>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        opened = true;
+        const auto action = [&](const char* name) { return preview->findChild<QAction*>(name); };
+        const QRect view = preview->findChild<QGraphicsView*>()->viewport()->rect();
+        QRect page = DrawnPage(*preview);
+        EXPECT_TRUE(action("actionFitPage")->isChecked());
+        EXPECT_TRUE(action("actionLandscape")->isChecked());
+        EXPECT_GT(page.width(), page.height());
+        EXPECT_TRUE(view.contains(page)) << "the whole page in sight";
+        EXPECT_GT(page.width(), view.width() / 2) << "the page drawn large enough to read";
+
+        action("actionFitWidth")->trigger();
+        page = DrawnPage(*preview);
+        EXPECT_TRUE(action("actionFitWidth")->isChecked());
+        EXPECT_FALSE(action("actionFitPage")->isChecked());
+        EXPECT_GT(page.width(), view.width() * 9 / 10) << "the page fills the width";
+        const int fitted = page.width();
+
+        action("actionZoomIn")->trigger();
+        page = DrawnPage(*preview);
+        EXPECT_FALSE(action("actionFitWidth")->isChecked());
+        EXPECT_FALSE(action("actionFitPage")->isChecked());
+        EXPECT_GT(page.width(), fitted) << "zoomed in beyond the view";
+
+        action("actionPortrait")->trigger();
+        action("actionFitPage")->trigger();
+        page = DrawnPage(*preview);
+        EXPECT_EQ(preview->Printer().pageLayout().orientation(), QPageLayout::Portrait);
+        EXPECT_TRUE(action("actionPortrait")->isChecked());
+        EXPECT_TRUE(action("actionFitPage")->isChecked());
+        EXPECT_LT(page.width(), page.height());
+        EXPECT_TRUE(view.contains(page)) << "the whole page in sight";
+        preview->reject();
+    });
+    charts->spBtnViewBmpClick();
+    EXPECT_TRUE(opened);
 }
 
 // However small the screen and however large the tool bar's icons, the preview opens within the
