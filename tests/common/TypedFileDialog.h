@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 
@@ -57,9 +58,11 @@ inline void AnswerNext(int filter, const QString& typed, QStringList* shownFilte
             const qsizetype slash = typed.lastIndexOf(QLatin1Char('/'));
             if (slash >= 0)
                 dialog->setDirectory(typed.left(slash + 1));
-            // A warning the dialog may show (a file not found) is closed, so that the test goes on.
-            QTimer::singleShot(0, [] {
-                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            // A warning the dialog may show (a file not found) is closed, so that the test goes on;
+            // a box of the program's, shown once the dialog has gone, is left to the test.
+            QTimer::singleShot(0, [shown = QPointer<QFileDialog>(dialog)] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (box && shown && box->parentWidget() == shown)
                     box->accept();
             });
             // Typed into the focused field, as a person types: the dialog then takes the name typed

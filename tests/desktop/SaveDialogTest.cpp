@@ -7,6 +7,7 @@
 #include "tests/desktop/DesktopFixture.h"
 
 #include "meter/records/RecordTable.h"
+#include "ui/charts/ChartPrintPreview.h"
 #include "ui/grids/GridPrintPreview.h"
 #include "ui/seams/FileDialogSeam.h"
 
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QTimer>
@@ -43,11 +43,15 @@ protected:
         if (qgetenv("QT_QPA_PLATFORMTHEME") == "gtk3" && !GtkThemeInUse())
             GTEST_SKIP() << "the GTK platform theme is not in use (Debian: qt6-gtk-platformtheme)";
         FileDialogSeam::SetHandler(nullptr); // the real dialog
-        MessageSeam::SetHandler([this](MessageSeam::Kind, const QString&, const QString& text,
+        MessageSeam::SetHandler([this](MessageSeam::Kind kind, const QString&, const QString& text,
                                        QMessageBox::StandardButtons buttons) {
             messages << text;
-            if (!buttons.testFlag(QMessageBox::Yes))
+            if (!buttons.testFlag(QMessageBox::Yes)) {
+                // A name refused: the dialog comes back, and the next name is typed into it.
+                if (kind == MessageSeam::Kind::Warning && !replies.isEmpty())
+                    TypeIntoDialog(replies.takeFirst());
                 return QMessageBox::Ok;
+            }
             questions << text;
             if (replies.isEmpty())
                 return QMessageBox::Yes;
@@ -171,7 +175,7 @@ protected:
     }
 
     QStringList questions;
-    QStringList replies; // a name for each "No"
+    QStringList replies; // a name for each "No" and each name refused
 
 private:
     QTimer FWatchdog;
@@ -249,6 +253,41 @@ TEST_F(SaveDialogTest, PrintToPdfNoBringsTheDialogBack) {
     ExpectTheWindowTakesClicks();
 }
 
+// The name of a folder is refused, not offered for replacing: here a name with a dot of its own,
+// to which the print adds ".pdf", the name of a folder. The dialog comes back for another name and
+// the folder stays as it was.
+TEST_F(SaveDialogTest, PrintToPdfRefusesAFoldersName) {
+    StartOnScreen(MeterModel::C);
+    RecordTable& table = Table();
+    for (int r = 1; r <= 20; ++r) {
+        table.Append();
+        table.SetInteger(0, r);
+    }
+    table.Post();
+    ASSERT_TRUE(QDir(dir.path()).mkpath("q3.x.pdf/inside"));
+    Button("spBtnPrint")->click();
+    auto* preview = window->findChild<GridPrintPreview*>("PrintDBGridEh1Preview");
+    ASSERT_NE(preview, nullptr);
+    preview->Printer().setOutputFormat(QPrinter::PdfFormat); // as where no printer is installed
+    ASSERT_TRUE(
+        WaitUntil([&] { return preview->isVisible() && preview->windowHandle()->isExposed(); }, 10000));
+    auto* print = qobject_cast<QToolButton*>(
+        preview->findChild<QToolBar*>()->widgetForAction(preview->findChild<QAction*>("actionPrint")));
+    ASSERT_NE(print, nullptr);
+    replies << QStringLiteral("q4");
+    TypeIntoDialog(QStringLiteral("q3.x"));
+    XClick(print);
+    ASSERT_TRUE(WaitUntil(
+        [&] { return QFile::exists(dir.filePath("q4.pdf")) && !preview->Printing() && NoModal(); }, 120000));
+    EXPECT_TRUE(WaitForX());
+    EXPECT_TRUE(questions.isEmpty()) << questions.join('\n').toStdString();
+    EXPECT_EQ(messages, QStringList{"q3.x.pdf is a folder.\nPlease choose a different file name."});
+    EXPECT_TRUE(QDir(dir.filePath("q3.x.pdf/inside")).exists());
+    EXPECT_TRUE(Read("q4.pdf").startsWith("%PDF")) << Read("q4.pdf").left(20).toStdString();
+    preview->close();
+    ExpectTheWindowTakesClicks();
+}
+
 // Print to PDF from the chart's print preview, a modal dialog of its own: the same question, the
 // same dialog back on "No"; the preview closes after the print.
 TEST_F(SaveDialogTest, ChartPrintToPdfNoBringsTheDialogBack) {
@@ -259,19 +298,14 @@ TEST_F(SaveDialogTest, ChartPrintToPdfNoBringsTheDialogBack) {
     QTimer poll;
     poll.setInterval(50);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        auto* preview = qobject_cast<ChartPrintPreview*>(QApplication::activeModalWidget());
         if (clicked || !preview || !preview->windowHandle() || !preview->windowHandle()->isExposed())
             return;
         clicked = true;
-        preview->printer()->setOutputFormat(QPrinter::PdfFormat); // as where no printer is installed
-        QToolButton* print = nullptr;
-        for (QAction* action : preview->findChildren<QAction*>())
-            if (action->text() == "Print")
-                for (QToolBar* bar : preview->findChildren<QToolBar*>())
-                    if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
-                        button && button->isVisible())
-                        print = button;
-        if (!print) {
+        preview->Printer().setOutputFormat(QPrinter::PdfFormat); // as where no printer is installed
+        auto* bar = preview->findChild<QToolBar*>();
+        auto* print = qobject_cast<QToolButton*>(bar->widgetForAction(preview->findChild<QAction*>("actionPrint")));
+        if (!print || !print->isVisible() || !bar->rect().contains(print->geometry())) {
             ADD_FAILURE() << "the preview shows no print button";
             preview->reject();
             return;
@@ -284,7 +318,7 @@ TEST_F(SaveDialogTest, ChartPrintToPdfNoBringsTheDialogBack) {
     QTimer previewWatchdog;
     previewWatchdog.setSingleShot(true);
     QObject::connect(&previewWatchdog, &QTimer::timeout, [] {
-        if (auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget()))
+        if (auto* preview = qobject_cast<ChartPrintPreview*>(QApplication::activeModalWidget()))
             preview->reject();
     });
     previewWatchdog.start(60000);

@@ -3,17 +3,19 @@
 #include "meter/records/FileDialogState.h"
 #include "ui/printing/PrintTarget.h"
 #include "ui/seams/MessageSeam.h"
+#include "ui/style/PreviewIcon.h"
 #include "ui/style/PreviewSize.h"
 
 #include <QAction>
-#include <QCoreApplication>
+#include <QActionGroup>
+#include <QPageSetupDialog>
 #include <QPainter>
-#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 
@@ -26,29 +28,8 @@ void PaintChart(QPainter& painter, const QRect& page, QWidget* chart) {
     chart->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
 }
 
-// The preview's own print command, found by its text.
-QAction* PrintAction(QPrintPreviewDialog& preview) {
-    const QString text = QCoreApplication::translate("QPrintPreviewDialog", "Print");
-    for (QAction* action : preview.findChildren<QAction*>())
-        if (action->text() == text)
-            return action;
-    return nullptr;
-}
-
-// Prints the chart where the user chooses; true when it was printed. A failure is shown.
-bool PrintFromPreview(QPrinter& printer, QWidget* chart, FileDialogState& pdfFile, QWidget* parent) {
-    const std::unique_ptr<PrintTarget> target = PrintTarget::Ask(printer, 1, 1, pdfFile, parent);
-    if (!target)
-        return false;
-    bool printed = false;
-    if (target->Begin() && target->Ok()) {
-        // The end of the painter writes the page; only then can the target finish.
-        printed = PrintChart(&target->Device(), chart) && target->Ok() && target->Finish();
-    }
-    if (!printed)
-        MessageSeam::ShowError(target->ErrorString(), parent);
-    return printed;
-}
+// A zoom command's step, as the grid's preview has it.
+constexpr double ZoomStep = 1.25;
 
 } // namespace
 
@@ -60,33 +41,134 @@ bool PrintChart(QPagedPaintDevice* device, QWidget* chart) {
     return painter.end();
 }
 
+ChartPrintPreview::ChartPrintPreview(QWidget* owner, QWidget* chart, FileDialogState& pdfFile)
+    : QDialog(owner), FChart(chart), FPdfFile(pdfFile), FPrinter(std::make_unique<QPrinter>()) {
+    setObjectName(QStringLiteral("ChartPreview"));
+    setWindowTitle(QString::fromLatin1(kChartPreviewCaption));
+    setSizeGripEnabled(true);
+    FPrinter->setPageOrientation(chart->width() > chart->height() ? QPageLayout::Landscape
+                                                                  : QPageLayout::Portrait);
+    FView = new QPrintPreviewWidget(FPrinter.get(), this);
+    FView->setObjectName(QStringLiteral("ChartPreviewPage"));
+    connect(FView, &QPrintPreviewWidget::paintRequested, this,
+            [chart](QPrinter* shown) { PrintChart(shown, chart); });
+    connect(FView, &QPrintPreviewWidget::previewChanged, this, &ChartPrintPreview::ShowState);
+    FView->fitInView(); // the whole page in sight
+    BuildToolBar();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(FToolBar);
+    layout->addWidget(FView, 1);
+    ShowState();
+    // Left to itself, the preview of a landscape page opens as a strip with the page too small to
+    // read; it opens at the size of the grid's preview instead (the dialog centres itself on its
+    // owner), wide enough for its tool bar.
+    resize(PreviewOpeningSize(owner ? owner->screen() : chart->screen(), FToolBar->sizeHint().width()));
+}
+
+ChartPrintPreview::~ChartPrintPreview() {
+    delete FView; // before the printer it shows
+}
+
+QAction* ChartPrintPreview::AddAction(const char* name, const char* icon, const QString& text) {
+    auto* action = new QAction(PreviewIcon(icon), text, this);
+    action->setObjectName(QLatin1String(name));
+    static_cast<QToolBar*>(FToolBar)->addAction(action);
+    return action;
+}
+
+void ChartPrintPreview::BuildToolBar() {
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("PreviewToolBar"));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    FToolBar = bar;
+
+    auto* fitGroup = new QActionGroup(this);
+    fitGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    FFitWidth = AddAction("actionFitWidth", "zoom-fit-width", QStringLiteral("Fit width"));
+    FFitPage = AddAction("actionFitPage", "zoom-fit-page", QStringLiteral("Fit page"));
+    for (QAction* a : {FFitWidth, FFitPage}) {
+        a->setCheckable(true);
+        fitGroup->addAction(a);
+    }
+    connect(FFitWidth, &QAction::triggered, FView, &QPrintPreviewWidget::fitToWidth);
+    connect(FFitPage, &QAction::triggered, FView, &QPrintPreviewWidget::fitInView);
+    // Zooming ends fitting; the view does not say so.
+    connect(AddAction("actionZoomOut", "zoom-out", QStringLiteral("Zoom out")), &QAction::triggered, this,
+            [this] {
+                FView->zoomOut(ZoomStep);
+                ShowState();
+            });
+    connect(AddAction("actionZoomIn", "zoom-in", QStringLiteral("Zoom in")), &QAction::triggered, this,
+            [this] {
+                FView->zoomIn(ZoomStep);
+                ShowState();
+            });
+    bar->addSeparator();
+
+    auto* orientation = new QActionGroup(this);
+    FPortrait = AddAction("actionPortrait", "layout-portrait", QStringLiteral("Portrait"));
+    FLandscape = AddAction("actionLandscape", "layout-landscape", QStringLiteral("Landscape"));
+    for (QAction* a : {FPortrait, FLandscape}) {
+        a->setCheckable(true);
+        orientation->addAction(a);
+    }
+    connect(FPortrait, &QAction::triggered, FView, &QPrintPreviewWidget::setPortraitOrientation);
+    connect(FLandscape, &QAction::triggered, FView, &QPrintPreviewWidget::setLandscapeOrientation);
+    bar->addSeparator();
+
+    connect(AddAction("actionPageSetup", "page-setup", QStringLiteral("Page setup")), &QAction::triggered,
+            this, &ChartPrintPreview::PageSetup);
+    connect(AddAction("actionPrint", "printer", QStringLiteral("Print")), &QAction::triggered, this,
+            &ChartPrintPreview::Print);
+}
+
+void ChartPrintPreview::ShowState() {
+    FFitWidth->setChecked(FView->zoomMode() == QPrintPreviewWidget::FitToWidth);
+    FFitPage->setChecked(FView->zoomMode() == QPrintPreviewWidget::FitInView);
+    const bool landscape = FView->orientation() == QPageLayout::Landscape;
+    FPortrait->setChecked(!landscape);
+    FLandscape->setChecked(landscape);
+}
+
+void ChartPrintPreview::PageSetup() {
+    QPageSetupDialog dialog(FPrinter.get(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        FView->updatePreview();
+}
+
+void ChartPrintPreview::Print() {
+    PrintOn(PrintTarget::Ask(*FPrinter, 1, 1, FPdfFile, this));
+}
+
+void ChartPrintPreview::PrintThroughDialog() {
+    PrintOn(PrintTarget::AskPrintDialog(*FPrinter, 1, 1, this));
+}
+
+void ChartPrintPreview::PrintToFile() {
+    PrintOn(PrintTarget::AskPdfFile(*FPrinter, FPdfFile, this));
+}
+
+void ChartPrintPreview::PrintOn(std::unique_ptr<PrintTarget> target) {
+    if (!target)
+        return;
+    // The end of the painter writes the page; only then can the target finish.
+    if (target->Begin() && target->Ok() && PrintChart(&target->Device(), FChart) && target->Ok() &&
+        target->Finish()) {
+        accept();
+        return;
+    }
+    MessageSeam::ShowError(target->ErrorString(), this);
+}
+
 void ShowChartPrintPreview(QWidget* owner, QWidget* chart, const QString& caption, FileDialogState& pdfFile) {
     {
-        auto preview = std::make_unique<QPrintPreviewDialog>(owner);
-        preview->setObjectName(QStringLiteral("ChartPreview"));
-        preview->setWindowTitle(caption.isEmpty() ? QString::fromLatin1(kChartPreviewCaption) : caption);
-        QPrinter& printer = *preview->printer();
-        printer.setPageOrientation(chart->width() > chart->height() ? QPageLayout::Landscape
-                                                                    : QPageLayout::Portrait);
-        // Left to itself, the preview of a landscape page opens as a strip with the page too small to
-        // read; it opens at the size of the grid's preview instead (the dialog centres itself on its
-        // owner), wide enough for its tool bar.
-        const QToolBar* bar = preview->findChild<QToolBar*>();
-        preview->resize(
-            PreviewOpeningSize(owner ? owner->screen() : chart->screen(), bar ? bar->sizeHint().width() : 0));
-        QObject::connect(preview.get(), &QPrintPreviewDialog::paintRequested, preview.get(),
-                         [chart](QPrinter* shown) { PrintChart(shown, chart); });
-        // Its print command prints our way: its own would write a PDF file in place, the old one
-        // lost when the print fails, and ask the desktop's file dialog directly.
-        QPrintPreviewDialog* dialog = preview.get();
-        if (QAction* print = PrintAction(*dialog)) {
-            QObject::disconnect(print, &QAction::triggered, dialog, nullptr);
-            QObject::connect(print, &QAction::triggered, dialog, [dialog, &printer, chart, &pdfFile] {
-                if (PrintFromPreview(printer, chart, pdfFile, dialog))
-                    dialog->accept();
-            });
-        }
-        preview->exec();
+        ChartPrintPreview preview(owner, chart, pdfFile);
+        if (!caption.isEmpty())
+            preview.setWindowTitle(caption);
+        preview.exec();
     }
     chart->update();
 }

@@ -5,6 +5,7 @@
 #include "ui/printing/PdfFile.h"
 #include "ui/printing/PrintTarget.h"
 #include "ui/seams/MessageSeam.h"
+#include "ui/style/PreviewIcon.h"
 #include "ui/style/PreviewSize.h"
 
 #include <QActionGroup>
@@ -23,16 +24,6 @@
 #include <cmath>
 
 namespace {
-
-// The icons of Qt's own print preview, so that this one looks like the chart's.
-QIcon PreviewIcon(const char* name) {
-    const QString base =
-        QStringLiteral(":/qt-project.org/dialogs/qprintpreviewdialog/images/") + QLatin1String(name);
-    QIcon icon = QIcon::fromTheme(QLatin1String(name));
-    icon.addFile(base + QLatin1String("-24.png"), QSize(24, 24));
-    icon.addFile(base + QLatin1String("-32.png"), QSize(32, 32));
-    return icon;
-}
 
 QString Percent(double factor) {
     const double p = factor * 100;

@@ -106,5 +106,9 @@ QString PdfFile::ErrorString() const {
     QString cause = FCause;
     if (cause.isEmpty() && FFile)
         cause = FFile->ErrorString();
+    // The file took every byte it was given: the PDF writer (or the painter on it) failed, and Qt
+    // says no more of why.
+    if (cause.isEmpty())
+        cause = QStringLiteral("The PDF writer could not make the pages");
     return QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(FFileName), cause);
 }

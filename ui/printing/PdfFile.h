@@ -12,9 +12,13 @@ class QIODevice;
 class QPdfWriter;
 
 // A print to a PDF file through the program's file writer: the pages stream into a new file
-// beside the old one as they are painted (only the page being painted is held in memory), and
-// the new file is moved in its place, the folder synced, only once the print is complete. A print
-// that fails (a full disk, say) or is dropped leaves the old file as it was.
+// beside the old one as they are painted, and the new file is moved in its place, the folder
+// synced, only once the print is complete. A print that fails (a full disk, say) or is dropped
+// leaves the old file as it was.
+// Memory: the page being painted, what the PDF writer keeps for the file's end (the fonts used)
+// and a piece of about 256 KiB at most not yet handed to the file. Where the folder cannot take a new
+// file and the file is rewritten in place instead (FileReplacer), the whole PDF is held until the
+// print is complete, so that a failure before then leaves the old file untouched.
 class PdfFile : public PrintTarget {
 public:
     // The pages take the paper, margins and resolution `like` has now (the printer a preview lays

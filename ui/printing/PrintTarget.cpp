@@ -17,12 +17,20 @@ std::unique_ptr<PrintTarget> PrintTarget::Ask(QPrinter& printer, int minPage, in
 
 std::unique_ptr<PrintTarget> PrintTarget::AskPrintDialog(QPrinter& printer, int minPage, int maxPage,
                                                          QWidget* parent) {
-    if (!PrintDialogSeam::Execute(printer, minPage, maxPage, parent))
-        return nullptr;
-    // The dialog may have chosen a file in place of a printer.
-    if (printer.outputFormat() == QPrinter::PdfFormat)
-        return std::make_unique<PdfFile>(printer.outputFileName(), printer);
-    return std::make_unique<PrinterTarget>(printer);
+    for (;;) {
+        if (!PrintDialogSeam::Execute(printer, minPage, maxPage, parent))
+            return nullptr;
+        if (printer.outputFormat() != QPrinter::PdfFormat)
+            return std::make_unique<PrinterTarget>(printer);
+        // The dialog chose a file in place of a printer: a PDF file, written as one chosen in the
+        // save dialog is. The dialog asks itself about the name in its field (and refuses a
+        // folder's); the ".pdf" added to it is ours, so the file of that name is asked about here.
+        // "No" opens the dialog again with all that was chosen in it.
+        const QString chosen = printer.outputFileName();
+        const QString written = PdfFile::FileNameFor(chosen);
+        if (written == chosen || FileDialogSeam::MayWrite(written, parent))
+            return std::make_unique<PdfFile>(written, printer);
+    }
 }
 
 std::unique_ptr<PrintTarget> PrintTarget::AskPdfFile(const QPrinter& printer, FileDialogState& pdfFile,

@@ -21,7 +21,9 @@ public:
     // PDF file chosen in the save dialog `pdfFile` instead.
     static std::unique_ptr<PrintTarget> Ask(QPrinter& printer, int minPage, int maxPage,
                                             FileDialogState& pdfFile, QWidget* parent);
-    // The print dialog's way only (its choice set on `printer`); null when it was cancelled.
+    // The print dialog's way only (its choice set on `printer`); null when it was cancelled. A file
+    // chosen in it to print to is a PDF file whose name ends in ".pdf", asked about as the save
+    // dialog asks (PdfFile::FileNameFor).
     static std::unique_ptr<PrintTarget> AskPrintDialog(QPrinter& printer, int minPage, int maxPage,
                                                        QWidget* parent);
     // A PDF file chosen in the save dialog `pdfFile`, its pages laid out as `printer`'s; null

@@ -43,18 +43,6 @@ bool RunDialog(FileDialogSeam::Mode mode, FileDialogState& state, QWidget* paren
     return true;
 }
 
-// Whether the file written for the name chosen may be written: it is new, or the user agrees to
-// replace it.
-bool MayWrite(const QString& written, QWidget* parent) {
-    const QFileInfo file(written);
-    if (!file.exists() || file.isDir())
-        return true;
-    return MessageSeam::MessageDlg(
-               QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(file.fileName()),
-               MessageSeam::Kind::Warning, QMessageBox::Yes | QMessageBox::No, parent,
-               QMessageBox::No) == QMessageBox::Yes;
-}
-
 } // namespace
 
 void FileDialogSeam::SetHandler(Handler handler) {
@@ -74,6 +62,25 @@ QStringList FileDialogSeam::NameFilters(const QString& filter) {
             out << QStringLiteral("%1 %2").arg(parts[i], shown);
     }
     return out;
+}
+
+bool FileDialogSeam::MayWrite(const QString& written, QWidget* parent) {
+    const QFileInfo file(written);
+    if (!file.exists())
+        return true;
+    // A folder cannot be written as a file, and replacing it is not what anyone choosing its name
+    // means: it is refused before anything is asked or written.
+    if (file.isDir()) {
+        MessageSeam::MessageDlg(
+            QStringLiteral("%1 is a folder.\nPlease choose a different file name.").arg(file.fileName()),
+            MessageSeam::Kind::Warning, QMessageBox::Ok, parent);
+        return false;
+    }
+    // Enter keeps the file: replacing it takes a choice of its own.
+    return MessageSeam::MessageDlg(
+               QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(file.fileName()),
+               MessageSeam::Kind::Warning, QMessageBox::Yes | QMessageBox::No, parent,
+               QMessageBox::No) == QMessageBox::Yes;
 }
 
 bool FileDialogSeam::Execute(Mode mode, FileDialogState& state, QWidget* parent,

@@ -19,11 +19,16 @@ public:
 
     static void SetHandler(Handler handler);
     // A save dialog asks, once a name is chosen, before a file is replaced: about the file that
-    // will be written (writtenName of the name chosen; the name chosen itself when none is given).
-    // "No" opens the dialog again from the name and filter chosen; cancelling it cancels. The same
-    // with Qt's own dialog and with the desktop's.
+    // will be written (writtenName of the name chosen; the name chosen itself when none is given),
+    // as MayWrite does. "No", or the name of a folder, opens the dialog again from the name and
+    // filter chosen; cancelling it cancels. The same with Qt's own dialog and with the desktop's.
     static bool Execute(Mode mode, FileDialogState& state, QWidget* parent = nullptr,
                         const WrittenName& writtenName = {});
+
+    // Whether the file a command writes may be written now that its name is chosen: a new file
+    // may; an existing file only when the user agrees to replace it (Enter keeps it); a folder
+    // never, the user told so. False sends the user back to the dialog that chose the name.
+    static bool MayWrite(const QString& written, QWidget* parent = nullptr);
 
     // "Caption|*.a|Other|*.b" as Qt name filters ("Caption (*.a)", "Other (*.b)").
     static QStringList NameFilters(const QString& filter);

@@ -8,6 +8,7 @@
 #include "ui/charts/ChartPanel.h"
 #include "ui/seams/FileDialogSeam.h"
 #include "ui/seams/MessageSeam.h"
+#include "ui/seams/PrintDialogSeam.h"
 #include "ui/window/Program.h"
 #include "ui/window/TMainFrm.h"
 
@@ -45,6 +46,7 @@ protected:
     void TearDown() override {
         FileDialogSeam::SetHandler(nullptr);
         MessageSeam::SetHandler(nullptr);
+        PrintDialogSeam::SetHandler(nullptr);
     }
     Program program{ProfileFor(MeterModel::C)};
     TMainFrm& window = program.MainFrm();

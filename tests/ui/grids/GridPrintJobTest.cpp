@@ -1,8 +1,10 @@
 // Printing from the grid's print preview: every page, a slice at a time, under a progress dialog
 // that can cancel; the preview and the program stay usable whatever happens to the print.
+#include "ui/grids/GridPrintJob.h"
 #include "meter/records/RecordTable.h"
 #include "meter/records/TDMFrm.h"
 #include "tests/common/DrawnText.h"
+#include "tests/common/FailingPrint.h"
 #include "tests/common/FileFaults.h"
 #include "tests/common/SimLink.h"
 #include "tests/ui/grids/PrintedRows.h"
@@ -33,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -263,28 +266,63 @@ TEST_F(GridPrintTest, AFileThatCannotBeWrittenIsAnError) {
     EXPECT_TRUE(p.findChild<QToolBar*>()->isEnabled());
 }
 
-// A disk that cannot hold the print: the print stops with its cause, the old file stays whole and
-// nothing is left beside it; the preview prints again.
-TEST_F(GridPrintTest, ADiskThatCannotHoldThePrintKeepsTheOldFileAndSaysWhy) {
+// A disk that cannot hold the print (full, or the file larger than the system lets a file grow;
+// the system's signal for that left at its default, which ends the process), the PDF file chosen
+// in the save dialog or in the print dialog: the print stops with its cause, the old file stays
+// whole and nothing is left beside it; the preview prints again.
+struct NoRoomCase {
+    const char* name;
+    int error;
+    bool printDialog; // the file chosen in the print dialog, else in the save dialog
+    friend void PrintTo(const NoRoomCase& c, std::ostream* os) { *os << c.name; }
+};
+class PrintWithoutRoom : public GridPrintTest, public ::testing::WithParamInterface<NoRoomCase> {};
+
+TEST_P(PrintWithoutRoom, KeepsTheOldFileAndSaysWhy) {
+    const NoRoomCase& c = GetParam();
     FileFaults::FullDisk disk("size=256k");
-    if (!disk.Usable())
+    std::unique_ptr<FileFaults::FileSizeLimit> limit;
+    if (c.error == ENOSPC && !disk.Usable())
         GTEST_SKIP() << "no file system can be mounted here";
-    answer = disk.Path() + "/grid.pdf";
+    const QString folder = c.error == ENOSPC ? disk.Path() : dir.path();
+    answer = folder + "/grid.pdf";
     const QByteArray old = OldPdf(answer);
     ASSERT_TRUE(old.startsWith("%PDF"));
-    disk.Fill(16 * 1024);
+    int asked = 0;
+    PrintDialogSeam::SetHandler([&](QPrinter& printer, int, int) {
+        ++asked;
+        printer.setOutputFileName(answer);
+        return true;
+    });
     GridPrintPreview& p = Open(3000);
-    p.Print();
+    if (c.error == ENOSPC)
+        disk.Fill(16 * 1024);
+    else
+        limit = std::make_unique<FileFaults::FileSizeLimit>(16 * 1024);
+    if (c.printDialog)
+        p.PrintThroughDialog();
+    else
+        p.Print();
     ASSERT_TRUE(WaitUntil([&] { return Ended(); }, 300000));
+    limit.reset();
+    EXPECT_EQ(asked, c.printDialog ? 1 : 0);
+    EXPECT_EQ(dialogs, c.printDialog ? 0 : 1);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains("grid.pdf")) << messages[0].toStdString();
-    EXPECT_TRUE(messages[0].contains("No space left on device")) << messages[0].toStdString();
+    EXPECT_EQ(messages[0], QStringLiteral("Cannot write %1: %2.").arg(answer, qt_error_string(c.error)));
     EXPECT_EQ(Bytes(answer), old);
     WaitUntil([] { return false; }, 50); // the print let go
-    EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"filler", "grid.pdf"}));
+    QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    left.removeAll("filler");
+    EXPECT_EQ(left, QStringList{"grid.pdf"});
     EXPECT_TRUE(p.findChild<QToolBar*>()->isEnabled());
     EXPECT_EQ(Progress(), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Disks, PrintWithoutRoom,
+                         ::testing::Values(NoRoomCase{"Full", ENOSPC, false},
+                                           NoRoomCase{"SizeLimit", EFBIG, false},
+                                           NoRoomCase{"SizeLimitPrintDialog", EFBIG, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Cancelled by the dialog's button or by Escape: the print stops, its file is gone, and the
 // preview prints again as before.
@@ -370,5 +408,41 @@ TEST_F(GridPrintTest, DestroyingItsWindowWhileItPrintsEndsThePrint) {
     EXPECT_EQ(Files(), QStringList{"grid.pdf"});
     WaitUntil([] { return false; }, 50); // nothing left to run on the events of what is gone
 }
+
+// A page the printer or PDF writer refuses to begin, or a painter that cannot end (the last page
+// not written): the print ends as failed, at that page, and the target is not finished.
+struct PagesCase {
+    const char* name;
+    int failingPage; // 0: none
+    bool endFails;
+    GridPrintJob::Outcome outcome;
+    int painted;
+    friend void PrintTo(const PagesCase& c, std::ostream* os) { *os << c.name; }
+};
+class FailingPages : public ::testing::TestWithParam<PagesCase> {};
+
+TEST_P(FailingPages, EndThePrintAsFailed) {
+    const PagesCase& c = GetParam();
+    FailingPrint::Target target(c.failingPage, c.endFails);
+    QList<int> painted;
+    GridPrintJob job(
+        target, [&](QPainter&, int page) { painted << page; }, 3, 9);
+    std::optional<GridPrintJob::Outcome> outcome;
+    QObject::connect(&job, &GridPrintJob::Finished, [&](GridPrintJob::Outcome o) { outcome = o; });
+    ASSERT_TRUE(job.Start());
+    ASSERT_TRUE(WaitUntil([&] { return outcome.has_value(); }, 60000));
+    EXPECT_EQ(*outcome, c.outcome);
+    EXPECT_EQ(painted.size(), c.painted);
+    EXPECT_EQ(painted.value(0), 3);
+    EXPECT_EQ(target.Finished(), c.outcome == GridPrintJob::Outcome::Printed);
+    EXPECT_FALSE(job.Running());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, FailingPages,
+                         ::testing::Values(PagesCase{"AllBegun", 0, false, GridPrintJob::Outcome::Printed, 7},
+                                           PagesCase{"FourthPageRefused", 4, false,
+                                                     GridPrintJob::Outcome::Failed, 3},
+                                           PagesCase{"EndFails", 0, true, GridPrintJob::Outcome::Failed, 7}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

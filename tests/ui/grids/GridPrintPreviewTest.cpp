@@ -4,6 +4,7 @@
 #include "meter/records/RecordTable.h"
 #include "meter/records/TDMFrm.h"
 #include "tests/common/DrawnText.h"
+#include "tests/common/PreviewOpening.h"
 #include "tests/common/SimLink.h"
 #include "tests/common/ZoneAndLocale.h"
 #include "tests/ui/grids/PrintedRows.h"
@@ -339,6 +340,37 @@ TEST_P(FacingPages, TheLastPairItsNumberAndItsCommands) {
 INSTANTIATE_TEST_SUITE_P(Pages, FacingPages, ::testing::Values(7, 8),
                          [](const auto& info) { return info.param % 2 ? "Odd" : "Even"; });
 
+// Facing pages scrolled through by the scroll bar: the current page is the left page of the pair
+// that takes the most of the view, the number shown is its number, and both pages of that pair
+// are in sight.
+TEST_F(GridPrintPreviewTest, ScrolledFacingPagesMakeTheLeftPageOfThePairInSightCurrent) {
+    GridPrintPreview& p = Open(1000);
+    ASSERT_GT(p.PageCount(), 12);
+    p.resize(900, 700);
+    Action("actionFacingPages")->trigger();
+    Action("actionFitWidth")->trigger();
+    PrintPageView& view = p.View();
+    QScrollBar* bar = view.verticalScrollBar();
+    const int rowHeight = view.PageRect(3).top() - view.PageRect(1).top();
+    ASSERT_GT(rowHeight, view.viewport()->height() / 2) << "a pair takes most of the view";
+    const struct {
+        int pair;     // 1: pages 1 and 2
+        double below; // how far below the view's top the pair's top stands, in the view's heights
+        int current;
+    } steps[] = {{2, 0.7, 1}, {3, 0.1, 5}, {5, 0.05, 9}, {4, 0.7, 5}, {2, -0.2, 3}, {6, 0.3, 11}, {1, 0.0, 1}};
+    Action("actionNextPage")->trigger(); // pages 3 and 4 brought to the top, then scrolled away from
+    ASSERT_EQ(PageNumber(), "3");
+    for (const auto& s : steps) {
+        const int left = 2 * s.pair - 1;
+        bar->setValue(bar->value() + view.PageRect(left).top() - int(s.below * view.viewport()->height()));
+        const std::string at = "pair " + std::to_string(s.pair) + ", " + std::to_string(s.below);
+        EXPECT_EQ(view.CurrentPage(), s.current) << at;
+        EXPECT_EQ(PageNumber(), QString::number(s.current)) << at;
+        for (const int page : {s.current, s.current + 1})
+            EXPECT_TRUE(view.PageRect(page).intersects(view.viewport()->rect())) << at << ": page " << page;
+    }
+}
+
 // Zooming, and one page or two a row, keep the page in sight in the middle of the print too.
 TEST_F(GridPrintPreviewTest, ZoomingKeepsThePageInSight) {
     GridPrintPreview& p = Open(1000);
@@ -364,5 +396,18 @@ TEST_F(GridPrintPreviewTest, ZoomingKeepsThePageInSight) {
     Action("actionFitPage")->trigger();
     expectPage(9, "fit page");
 }
+
+// However small the screen and however large the tool bar's icons, the preview opens within the
+// screen, with its whole tool bar where the screen allows.
+class GridPreviewOpening : public GridPrintPreviewTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(GridPreviewOpening, PreviewOpensWithinTheScreenWithItsWholeToolBar) {
+    PreviewOpening::ToolBarIcons icons(GetParam());
+    PreviewOpening::ExpectOpenedWithinTheScreenWithItsWholeToolBar(Open(300));
+}
+
+INSTANTIATE_TEST_SUITE_P(Icons, GridPreviewOpening, ::testing::Values(0, 32, 48, 96), [](const auto& info) {
+    return info.param ? "Icons" + std::to_string(info.param) : std::string("StylesOwn");
+});
 
 } // namespace

@@ -3,9 +3,12 @@
 #include "tests/common/TypedFileDialog.h"
 #include "ui/seams/MessageSeam.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -157,6 +160,59 @@ TEST_F(FileDialogQuestion, AnOpenDialogAsksNothing) {
     ASSERT_TRUE(FileDialogSeam::Execute(FileDialogSeam::Mode::Open, state));
     EXPECT_EQ(state.FileName, dir.filePath("c1.xls"));
     EXPECT_TRUE(questions.isEmpty());
+}
+
+// The real question box, answered with Enter as a person who only confirms does: the file is
+// kept and the dialog comes back (cancelled here).
+TEST_F(FileDialogQuestion, EnterKeepsTheFile) {
+    MessageSeam::SetHandler(nullptr);
+    QStringList boxes, pressed;
+    QTimer answer;
+    answer.setInterval(5);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal); box && box->isVisible()) {
+            boxes << box->text();
+            // Enter where the focus is, as a key pressed; the default button takes it.
+            QApplication::setActiveWindow(box);
+            QWidget* focus = box->focusWidget() ? box->focusWidget() : box;
+            TypedFileDialog::Key(focus, Qt::Key_Return);
+            if (box->isVisible()) { // Enter did nothing: no button to take it
+                pressed << QStringLiteral("none");
+                box->reject();
+            }
+        } else if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog && !boxes.isEmpty()) {
+            dialog->reject();
+        }
+    });
+    answer.start();
+    TypedFileDialog::AnswerNext(2, "c1");
+    EXPECT_FALSE(Save()) << "Enter replaced the file";
+    EXPECT_EQ(boxes, QStringList{Question("c1.xls")});
+    EXPECT_TRUE(pressed.isEmpty());
+}
+
+// The name of a folder is not offered for replacing: the user is told, and the dialog comes back
+// for another name; the folder stays as it was. Here the name typed has a dot of its own, so the
+// dialog adds no extension; the file written gets ".pdf".
+TEST_F(FileDialogQuestion, AFoldersNameIsRefusedAndTheDialogComesBack) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath("log.2024.pdf/inside"));
+    QStringList refused;
+    MessageSeam::SetHandler([&](MessageSeam::Kind kind, const QString&, const QString& text,
+                                QMessageBox::StandardButtons buttons) {
+        EXPECT_EQ(kind, MessageSeam::Kind::Warning);
+        EXPECT_EQ(buttons, QMessageBox::Ok) << "nothing to choose but another name";
+        refused << text;
+        TypedFileDialog::AnswerNext(0, "log.2025");
+        return QMessageBox::Ok;
+    });
+    state = FileDialogState{"dlgPrintToPdf", "pdf", "PDF files|*.pdf", dir.filePath("preset"), 1};
+    TypedFileDialog::AnswerNext(0, "log.2024");
+    ASSERT_TRUE(FileDialogSeam::Execute(FileDialogSeam::Mode::Save, state, nullptr,
+                                        [](const QString& chosen) { return chosen + ".pdf"; }));
+    EXPECT_EQ(refused, QStringList{"log.2024.pdf is a folder.\nPlease choose a different file name."});
+    EXPECT_EQ(state.FileName, dir.filePath("log.2025"));
+    EXPECT_TRUE(QDir(dir.filePath("log.2024.pdf/inside")).exists());
 }
 
 } // namespace
