@@ -27,9 +27,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
-#include <QPrinter>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -233,18 +230,10 @@ private:
                     s.Rss / 1048576.0, s.Peak / 1048576.0, s.PauseMs > 200 ? "  OVER 200 ms" : "");
     }
 
-    // Prints through the preview's print command, the file dialog answered with a PDF file; a
-    // preview built on Qt's preview widget prints through that widget.
+    // Prints through the preview's print command, the file dialog answered with a PDF file.
     void PrintToPdf(QWidget* preview) {
         FPdf = FDir.filePath(QStringLiteral("day.pdf"));
-        auto* qt = preview->findChild<QPrintPreviewWidget*>();
-        if (auto* dialog = qobject_cast<QPrintPreviewDialog*>(preview); dialog && qt) {
-            QPrinter* printer = dialog->printer();
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(FPdf);
-            QTimer::singleShot(0, qt, &QPrintPreviewWidget::print);
-            RunFor(100);
-        } else if (auto* action = preview->findChild<QAction*>(QStringLiteral("actionPrint"))) {
+        if (auto* action = preview->findChild<QAction*>(QStringLiteral("actionPrint"))) {
             // The file may appear only once complete: the print is under way while its progress
             // dialog is there.
             QTimer::singleShot(0, action, &QAction::trigger);

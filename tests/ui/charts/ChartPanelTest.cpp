@@ -21,9 +21,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineSeries>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
-#include <QPrinter>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStackedWidget>
