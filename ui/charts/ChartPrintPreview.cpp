@@ -3,16 +3,14 @@
 #include "meter/records/FileDialogState.h"
 #include "ui/printing/PrintTarget.h"
 #include "ui/seams/MessageSeam.h"
-#include "ui/style/PreviewIcon.h"
 #include "ui/style/PreviewSize.h"
+#include "ui/style/PreviewToolBar.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -71,57 +69,38 @@ ChartPrintPreview::~ChartPrintPreview() {
     delete FView; // before the printer it shows
 }
 
-QAction* ChartPrintPreview::AddAction(const char* name, const char* icon, const QString& text) {
-    auto* action = new QAction(PreviewIcon(icon), text, this);
-    action->setObjectName(QLatin1String(name));
-    static_cast<QToolBar*>(FToolBar)->addAction(action);
-    return action;
-}
-
 void ChartPrintPreview::BuildToolBar() {
-    auto* bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("PreviewToolBar"));
-    bar->setMovable(false);
-    bar->setFloatable(false);
+    auto* bar = new PreviewToolBar(this);
     FToolBar = bar;
 
-    auto* fitGroup = new QActionGroup(this);
-    fitGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    FFitWidth = AddAction("actionFitWidth", "zoom-fit-width", QStringLiteral("Fit width"));
-    FFitPage = AddAction("actionFitPage", "zoom-fit-page", QStringLiteral("Fit page"));
-    for (QAction* a : {FFitWidth, FFitPage}) {
-        a->setCheckable(true);
-        fitGroup->addAction(a);
-    }
+    const PreviewToolBar::Pair fit = bar->AddFitCommands();
+    FFitWidth = fit.First;
+    FFitPage = fit.Second;
     connect(FFitWidth, &QAction::triggered, FView, &QPrintPreviewWidget::fitToWidth);
     connect(FFitPage, &QAction::triggered, FView, &QPrintPreviewWidget::fitInView);
     // Zooming ends fitting; the view does not say so.
-    connect(AddAction("actionZoomOut", "zoom-out", QStringLiteral("Zoom out")), &QAction::triggered, this,
+    connect(bar->AddCommand("actionZoomOut", "zoom-out", QStringLiteral("Zoom out")), &QAction::triggered, this,
             [this] {
                 FView->zoomOut(ZoomStep);
                 ShowState();
             });
-    connect(AddAction("actionZoomIn", "zoom-in", QStringLiteral("Zoom in")), &QAction::triggered, this,
+    connect(bar->AddCommand("actionZoomIn", "zoom-in", QStringLiteral("Zoom in")), &QAction::triggered, this,
             [this] {
                 FView->zoomIn(ZoomStep);
                 ShowState();
             });
     bar->addSeparator();
 
-    auto* orientation = new QActionGroup(this);
-    FPortrait = AddAction("actionPortrait", "layout-portrait", QStringLiteral("Portrait"));
-    FLandscape = AddAction("actionLandscape", "layout-landscape", QStringLiteral("Landscape"));
-    for (QAction* a : {FPortrait, FLandscape}) {
-        a->setCheckable(true);
-        orientation->addAction(a);
-    }
+    const PreviewToolBar::Pair orientation = bar->AddOrientationCommands();
+    FPortrait = orientation.First;
+    FLandscape = orientation.Second;
     connect(FPortrait, &QAction::triggered, FView, &QPrintPreviewWidget::setPortraitOrientation);
     connect(FLandscape, &QAction::triggered, FView, &QPrintPreviewWidget::setLandscapeOrientation);
     bar->addSeparator();
 
-    connect(AddAction("actionPageSetup", "page-setup", QStringLiteral("Page setup")), &QAction::triggered,
+    connect(bar->AddCommand("actionPageSetup", "page-setup", QStringLiteral("Page setup")), &QAction::triggered,
             this, &ChartPrintPreview::PageSetup);
-    connect(AddAction("actionPrint", "printer", QStringLiteral("Print")), &QAction::triggered, this,
+    connect(bar->AddCommand("actionPrint", "printer", QStringLiteral("Print")), &QAction::triggered, this,
             &ChartPrintPreview::Print);
 }
 

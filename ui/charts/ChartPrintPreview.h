@@ -39,7 +39,6 @@ public:
     void PageSetup();
 
 private:
-    QAction* AddAction(const char* name, const char* icon, const QString& text);
     void BuildToolBar();
     // The fit and orientation commands checked as the view is now.
     void ShowState();

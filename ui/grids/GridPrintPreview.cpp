@@ -5,8 +5,8 @@
 #include "ui/printing/PdfFile.h"
 #include "ui/printing/PrintTarget.h"
 #include "ui/seams/MessageSeam.h"
-#include "ui/style/PreviewIcon.h"
 #include "ui/style/PreviewSize.h"
+#include "ui/style/PreviewToolBar.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -18,7 +18,6 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QScreen>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -61,33 +60,16 @@ bool GridPrintPreview::Printing() const {
     return FJob && FJob->Running();
 }
 
-QAction* GridPrintPreview::AddAction(const char* name, const char* icon, const QString& text) {
-    auto* action = new QAction(PreviewIcon(icon), text, this);
-    action->setObjectName(QLatin1String(name));
-    static_cast<QToolBar*>(FToolBar)->addAction(action);
-    return action;
-}
-
 void GridPrintPreview::BuildToolBar() {
-    auto* bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("PreviewToolBar"));
-    bar->setMovable(false);
-    bar->setFloatable(false);
+    auto* bar = new PreviewToolBar(this);
     FToolBar = bar;
 
-    auto* fitGroup = new QActionGroup(this);
-    QAction* fitWidth = AddAction("actionFitWidth", "zoom-fit-width", QStringLiteral("Fit width"));
-    QAction* fitPage = AddAction("actionFitPage", "zoom-fit-page", QStringLiteral("Fit page"));
-    for (QAction* a : {fitWidth, fitPage}) {
-        a->setCheckable(true);
-        fitGroup->addAction(a);
-    }
-    fitGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    fitPage->setChecked(true); // the whole page in sight, as Qt's own preview opens
+    const PreviewToolBar::Pair fit = bar->AddFitCommands();
+    fit.Second->setChecked(true); // the whole page in sight, as Qt's own preview opens
     FView->SetFit(PrintPageView::Fit::Page);
-    connect(fitWidth, &QAction::triggered, this,
+    connect(fit.First, &QAction::triggered, this,
             [this](bool on) { FView->SetFit(on ? PrintPageView::Fit::Width : PrintPageView::Fit::None); });
-    connect(fitPage, &QAction::triggered, this,
+    connect(fit.Second, &QAction::triggered, this,
             [this](bool on) { FView->SetFit(on ? PrintPageView::Fit::Page : PrintPageView::Fit::None); });
 
     FZoom = new QComboBox(bar);
@@ -100,31 +82,27 @@ void GridPrintPreview::BuildToolBar() {
     bar->addWidget(FZoom);
     connect(FZoom->lineEdit(), &QLineEdit::editingFinished, this, &GridPrintPreview::ZoomEdited);
     connect(FZoom, &QComboBox::activated, this, &GridPrintPreview::ZoomEdited);
-    FFitting = fitGroup;
+    FFitting = fit.Group;
     const auto zoomBy = [this](double by) {
         if (QAction* fitting = FFitting->checkedAction())
             fitting->setChecked(false);
         FView->SetZoomFactor(FView->ZoomFactor() * by);
     };
-    connect(AddAction("actionZoomOut", "zoom-out", QStringLiteral("Zoom out")), &QAction::triggered, this,
+    connect(bar->AddCommand("actionZoomOut", "zoom-out", QStringLiteral("Zoom out")), &QAction::triggered, this,
             [zoomBy] { zoomBy(0.8); });
-    connect(AddAction("actionZoomIn", "zoom-in", QStringLiteral("Zoom in")), &QAction::triggered, this,
+    connect(bar->AddCommand("actionZoomIn", "zoom-in", QStringLiteral("Zoom in")), &QAction::triggered, this,
             [zoomBy] { zoomBy(1.25); });
     bar->addSeparator();
 
-    auto* orientation = new QActionGroup(this);
-    FPortrait = AddAction("actionPortrait", "layout-portrait", QStringLiteral("Portrait"));
-    FLandscape = AddAction("actionLandscape", "layout-landscape", QStringLiteral("Landscape"));
-    for (QAction* a : {FPortrait, FLandscape}) {
-        a->setCheckable(true);
-        orientation->addAction(a);
-    }
+    const PreviewToolBar::Pair orientation = bar->AddOrientationCommands();
+    FPortrait = orientation.First;
+    FLandscape = orientation.Second;
     connect(FPortrait, &QAction::triggered, this, [this] { SetOrientation(QPageLayout::Portrait); });
     connect(FLandscape, &QAction::triggered, this, [this] { SetOrientation(QPageLayout::Landscape); });
     bar->addSeparator();
 
-    FFirstPage = AddAction("actionFirstPage", "go-first", QStringLiteral("First page"));
-    FPreviousPage = AddAction("actionPreviousPage", "go-previous", QStringLiteral("Previous page"));
+    FFirstPage = bar->AddCommand("actionFirstPage", "go-first", QStringLiteral("First page"));
+    FPreviousPage = bar->AddCommand("actionPreviousPage", "go-previous", QStringLiteral("Previous page"));
     connect(FFirstPage, &QAction::triggered, this, [this] { FView->SetCurrentPage(1); });
     connect(FPreviousPage, &QAction::triggered, this,
             [this] { FView->SetCurrentPage(FView->CurrentPage() - FView->PagesPerRow()); });
@@ -140,29 +118,27 @@ void GridPrintPreview::BuildToolBar() {
     bar->addWidget(FPageTotal);
     connect(FPageEdit, &QLineEdit::editingFinished, this,
             [this] { FView->SetCurrentPage(FPageEdit->text().toInt()); });
-    FNextPage = AddAction("actionNextPage", "go-next", QStringLiteral("Next page"));
-    FLastPage = AddAction("actionLastPage", "go-last", QStringLiteral("Last page"));
+    FNextPage = bar->AddCommand("actionNextPage", "go-next", QStringLiteral("Next page"));
+    FLastPage = bar->AddCommand("actionLastPage", "go-last", QStringLiteral("Last page"));
     connect(FNextPage, &QAction::triggered, this,
             [this] { FView->SetCurrentPage(FView->CurrentPage() + FView->PagesPerRow()); });
     connect(FLastPage, &QAction::triggered, this, [this] { FView->SetCurrentPage(FView->PageCount()); });
     bar->addSeparator();
 
-    auto* modes = new QActionGroup(this);
-    QAction* single = AddAction("actionSinglePage", "view-pages-single", QStringLiteral("Show single page"));
-    QAction* facing =
-        AddAction("actionFacingPages", "view-pages-facing", QStringLiteral("Show facing pages"));
-    for (QAction* a : {single, facing}) {
-        a->setCheckable(true);
-        modes->addAction(a);
-    }
+    const PreviewToolBar::Pair modes =
+        bar->AddChoice({"actionSinglePage", "view-pages-single", QStringLiteral("Show single page")},
+                       {"actionFacingPages", "view-pages-facing", QStringLiteral("Show facing pages")},
+                       PreviewToolBar::Checked::One);
+    QAction* single = modes.First;
+    QAction* facing = modes.Second;
     single->setChecked(true);
     connect(single, &QAction::triggered, this, [this] { FView->SetSpread(PrintPageView::Spread::Single); });
     connect(facing, &QAction::triggered, this, [this] { FView->SetSpread(PrintPageView::Spread::Facing); });
     bar->addSeparator();
 
-    connect(AddAction("actionPageSetup", "page-setup", QStringLiteral("Page setup")), &QAction::triggered,
+    connect(bar->AddCommand("actionPageSetup", "page-setup", QStringLiteral("Page setup")), &QAction::triggered,
             this, &GridPrintPreview::PageSetup);
-    connect(AddAction("actionPrint", "printer", QStringLiteral("Print")), &QAction::triggered, this,
+    connect(bar->AddCommand("actionPrint", "printer", QStringLiteral("Print")), &QAction::triggered, this,
             &GridPrintPreview::Print);
 }
 

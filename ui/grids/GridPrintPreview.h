@@ -52,7 +52,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QAction* AddAction(const char* name, const char* icon, const QString& text);
     void BuildToolBar();
     // Lays the pages out on the printer's page as it is now.
     void LayOut();
