@@ -1,12 +1,17 @@
 // "Print View" of the record grid in each program, connected to the simulated meter, its window
 // 1366 pixels wide: the preview shows the rows of the moment while the stream, paused for it, goes
 // on recording. Pictures of the preview are saved as /tmp/qv560<model>_print_view_<locale>.png for
-// a person to look at.
+// a person to look at; the chart's print preview likewise, as /tmp/qv560<model>_chart_view_<locale>.png.
 #include "tests/common/ZoneAndLocale.h"
 #include "tests/ui/window/ProgramFixture.h"
+#include "ui/charts/ChartPrintPreview.h"
 #include "ui/grids/GridPrintPreview.h"
 #include "ui/grids/PrintPageView.h"
 
+#include <QApplication>
+#include <QPrintPreviewWidget>
+#include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -61,6 +66,43 @@ TEST_P(PrintViewEndToEnd, PreviewKeepsTheRowsOfTheMomentWhileRecordingGoesOn) {
         Shot(preview,
              QStringLiteral("print_view_%1").arg(QString::fromLatin1(GetParam().locale).section('.', 0, 0))));
     preview->close();
+}
+
+// The chart's "Print View": the chart of the readings on a white page, the whole tool bar in sight.
+TEST_P(PrintViewEndToEnd, ChartPreviewShowsTheChartOnItsPage) {
+    ScopedUserLocale user(GetParam().locale,
+                          QLocale(QString::fromLatin1(GetParam().locale).section('.', 0, 0)));
+    ASSERT_TRUE(user.Ok()) << GetParam().locale << " is missing (Debian: locales-all)";
+    Start(GetParam().model);
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(Record(5));
+    bool seen = false;
+    QTimer::singleShot(0, window, [&] {
+        auto* preview = qobject_cast<ChartPrintPreview*>(QApplication::activeModalWidget());
+        ASSERT_NE(preview, nullptr);
+        seen = true;
+        WaitUntil([] { return false; }, 200);
+        auto* page = preview->findChild<QPrintPreviewWidget*>();
+        auto* bar = preview->findChild<QToolBar*>();
+        ASSERT_TRUE(page && bar);
+        EXPECT_LE(bar->sizeHint().width(), preview->width()) << "the whole tool bar in sight";
+        const QImage shown = page->grab().toImage();
+        int white = 0, dark = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const int gray = qGray(shown.pixel(x, y));
+                white += gray > 250;
+                dark += gray < 100;
+            }
+        EXPECT_GT(white, shown.width() * shown.height() / 8) << "a white page";
+        EXPECT_GT(dark, 200) << "the chart's lines and labels on it";
+        EXPECT_TRUE(Shot(
+            preview,
+            QStringLiteral("chart_view_%1").arg(QString::fromLatin1(GetParam().locale).section('.', 0, 0))));
+        preview->reject();
+    });
+    Button("spBtnViewBmp")->click();
+    EXPECT_TRUE(seen);
 }
 
 INSTANTIATE_TEST_SUITE_P(
