@@ -27,17 +27,11 @@ PendingAnswers::Ticket PendingAnswers::Answered(Kind kind) {
     return settled;
 }
 
-bool PendingAnswers::IsPending(Ticket ticket) const {
-    DropLost();
-    return ticket != 0 && std::any_of(FPending.begin(), FPending.end(),
-                                      [ticket](const Request& r) { return r.Id == ticket; });
-}
-
 void PendingAnswers::Forget() {
     FPending.clear();
 }
 
-void PendingAnswers::DropLost() const {
+void PendingAnswers::DropLost() {
     const qint64 now = NowMs();
     while (!FPending.empty() && now - FPending.front().AtMs >= LostAfterMs)
         FPending.pop_front();

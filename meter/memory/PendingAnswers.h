@@ -27,8 +27,6 @@ public:
     Ticket Written(Kind kind);
     // An answer of the kind came: the ticket of the request it settles (0: none was pending).
     Ticket Answered(Kind kind);
-    // The request has neither been answered nor taken as lost.
-    bool IsPending(Ticket ticket) const;
     // The link closed: no answer can come to what was written.
     void Forget();
 
@@ -44,8 +42,8 @@ private:
         Kind Of;
         qint64 AtMs;
     };
-    void DropLost() const;
+    void DropLost();
 
-    mutable std::deque<Request> FPending;
+    std::deque<Request> FPending;
     Ticket FLast = 0;
 };
