@@ -177,6 +177,27 @@ protected:
     QStringList questions;
     QStringList replies; // a name for each "No" and each name refused
 
+    // QV560C on screen with `rows` rows, the grid's preview open as where no printer is
+    // installed (a print goes to a PDF file); its Print button.
+    QToolButton* OpenGridPreview(int rows, GridPrintPreview*& preview) {
+        StartOnScreen(MeterModel::C);
+        RecordTable& table = Table();
+        for (int r = 1; r <= rows; ++r) {
+            table.Append();
+            table.SetInteger(0, r);
+        }
+        table.Post();
+        Button("spBtnPrint")->click();
+        preview = window->findChild<GridPrintPreview*>("PrintDBGridEh1Preview");
+        if (!preview)
+            return nullptr;
+        preview->Printer().setOutputFormat(QPrinter::PdfFormat);
+        if (!WaitUntil([&] { return preview->isVisible() && preview->windowHandle()->isExposed(); }, 10000))
+            return nullptr;
+        return qobject_cast<QToolButton*>(
+            preview->findChild<QToolBar*>()->widgetForAction(preview->findChild<QAction*>("actionPrint")));
+    }
+
 private:
     QTimer FWatchdog;
     std::set<QString> FAnswered;
@@ -222,22 +243,9 @@ INSTANTIATE_TEST_SUITE_P(Commands, SaveDialog,
 
 // Print to PDF from the grid's print preview: the same question, the same dialog back on "No".
 TEST_F(SaveDialogTest, PrintToPdfNoBringsTheDialogBack) {
-    StartOnScreen(MeterModel::C);
-    RecordTable& table = Table();
-    for (int r = 1; r <= 200; ++r) {
-        table.Append();
-        table.SetInteger(0, r);
-    }
-    table.Post();
     Write("g1.pdf", "old");
-    Button("spBtnPrint")->click();
-    auto* preview = window->findChild<GridPrintPreview*>("PrintDBGridEh1Preview");
-    ASSERT_NE(preview, nullptr);
-    preview->Printer().setOutputFormat(QPrinter::PdfFormat); // as where no printer is installed
-    ASSERT_TRUE(
-        WaitUntil([&] { return preview->isVisible() && preview->windowHandle()->isExposed(); }, 10000));
-    auto* print = qobject_cast<QToolButton*>(
-        preview->findChild<QToolBar*>()->widgetForAction(preview->findChild<QAction*>("actionPrint")));
+    GridPrintPreview* preview = nullptr;
+    QToolButton* print = OpenGridPreview(200, preview);
     ASSERT_NE(print, nullptr);
     replies << QStringLiteral("g2");
     TypeIntoDialog(QStringLiteral("g1"));
@@ -257,22 +265,9 @@ TEST_F(SaveDialogTest, PrintToPdfNoBringsTheDialogBack) {
 // to which the print adds ".pdf", the name of a folder. The dialog comes back for another name and
 // the folder stays as it was.
 TEST_F(SaveDialogTest, PrintToPdfRefusesAFoldersName) {
-    StartOnScreen(MeterModel::C);
-    RecordTable& table = Table();
-    for (int r = 1; r <= 20; ++r) {
-        table.Append();
-        table.SetInteger(0, r);
-    }
-    table.Post();
     ASSERT_TRUE(QDir(dir.path()).mkpath("q3.x.pdf/inside"));
-    Button("spBtnPrint")->click();
-    auto* preview = window->findChild<GridPrintPreview*>("PrintDBGridEh1Preview");
-    ASSERT_NE(preview, nullptr);
-    preview->Printer().setOutputFormat(QPrinter::PdfFormat); // as where no printer is installed
-    ASSERT_TRUE(
-        WaitUntil([&] { return preview->isVisible() && preview->windowHandle()->isExposed(); }, 10000));
-    auto* print = qobject_cast<QToolButton*>(
-        preview->findChild<QToolBar*>()->widgetForAction(preview->findChild<QAction*>("actionPrint")));
+    GridPrintPreview* preview = nullptr;
+    QToolButton* print = OpenGridPreview(20, preview);
     ASSERT_NE(print, nullptr);
     replies << QStringLiteral("q4");
     TypeIntoDialog(QStringLiteral("q3.x"));
