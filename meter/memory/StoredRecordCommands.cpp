@@ -163,26 +163,18 @@ StoredRecordCommands::Ticket StoredRecordCommands::SendQueryCount(const Pass&) {
     return FPending.Written(PendingAnswers::Kind::Count);
 }
 
-StoredRecordCommands::Ticket StoredRecordCommands::QueryCountInOneCall(const Pass&) {
+StoredRecordCommands::Ticket StoredRecordCommands::QueryCountInOneWrite(const Pass&) {
     if (!FSender.SendBytes(F.Frames->QueryCountFrame))
         return 0;
     return FPending.Written(PendingAnswers::Kind::Count);
 }
 
-StoredRecordCommands::Ticket StoredRecordCommands::ReadIndex(const Pass&, int aValue) {
+StoredRecordCommands::Ticket StoredRecordCommands::DoReadIndex(const Pass&, int aValue) {
     if (aValue == 0)
         return 0;
     if (!FSender.Send(F.Frames->CompleteReadIndexFrame(aValue), F.FrameSet->WayOf(FrameId::ReadIndex)))
         return 0;
     return FPending.Written(PendingAnswers::Kind::Record);
-}
-
-void StoredRecordCommands::DoReadIndex(const Pass& pass, int aValue) {
-    ReadIndex(pass, aValue);
-}
-
-void StoredRecordCommands::QueryCountInOneWrite(const Pass& pass) {
-    QueryCountInOneCall(pass);
 }
 
 void StoredRecordCommands::btnQueryDataCountClick(Hold hold) {
@@ -208,7 +200,7 @@ void StoredRecordCommands::btnReadIndexClick(Hold hold) {
             Message(kAboveCount);
             return;
         }
-        Await(ReadIndex(Passed(), static_cast<int>(n)), FailedToRead); // record 0 is not requested
+        Await(DoReadIndex(Passed(), static_cast<int>(n)), FailedToRead); // record 0 is not requested
         if (FVariant.ReadOneWaitsAndShowsGrid && Seams.ShowMainGridPage)
             Seams.ShowMainGridPage();
     });
@@ -224,7 +216,7 @@ void StoredRecordCommands::btnReadAllDataClick(Hold hold) {
                     return;
                 }
             }
-            QueryCountInOneCall(Passed());
+            QueryCountInOneWrite(Passed());
             if (!FWait.Wait(200)) { // the count reply refreshes the count edit meanwhile
                 BrokenOff();
                 return;
@@ -248,7 +240,7 @@ void StoredRecordCommands::btnReadAllDataClick(Hold hold) {
 
         FSetProgressFrm = std::make_unique<ReadAllProgress>(
             FVariant,
-            ReadAllProgress::Parts{F.ReadAllState, [this](int index) { ReadIndex(Passed(), index); },
+            ReadAllProgress::Parts{F.ReadAllState, [this](int index) { DoReadIndex(Passed(), index); },
                                    F.Panels, Seams.ShowWarning});
         ReadAllProgress& progress = *FSetProgressFrm;
         bool completed = false;
@@ -258,7 +250,7 @@ void StoredRecordCommands::btnReadAllDataClick(Hold hold) {
             *F.ReadAllState = FVariant.ReadAllStateAtStart;
             progress.SetProgress(FVariant.ProgressMinimum, count, 1);
             progress.RecallIndex = 1;
-            ReadIndex(Passed(), 1);
+            DoReadIndex(Passed(), 1);
             QCoreApplication::processEvents();
             // A DisConn clicked during the blocking wait has just been taken in: no dialog.
             if (BrokenOff())

@@ -95,10 +95,12 @@ public:
     void btnReadAllDataClick(Hold hold);
     void btnDeleteIndexClick(Hold hold);
     void btnDelAllDataClick(Hold hold);
+    using Ticket = PendingAnswers::Ticket;
     // Entering the ribbon tab "  Read And Delete  ": the count query in one write. It holds nothing
     // and ends once written, without waiting for the reply: no one clicked it, and waiting would
-    // refuse the user's first click on the tab. Its reply is still matched to it.
-    void QueryCountInOneWrite(const Pass& pass);
+    // refuse the user's first click on the tab. Its reply is still matched to it. Read-ALL's own
+    // query too. The ticket of the request (0: the link did not take it).
+    Ticket QueryCountInOneWrite(const Pass& pass);
 
     // The decoders tell of the meter's answers: a recalled record was decoded (also when its
     // decoding failed). A count reply comes through MemoryReplies::CountReplied.
@@ -108,8 +110,8 @@ public:
     void LinkClosed();
 
     // Requests stored record aValue (from 1); nothing for 0. A step of the commands above, not
-    // a command of its own.
-    void DoReadIndex(const Pass& pass, int aValue);
+    // a command of its own. The ticket of the request (0: none written).
+    Ticket DoReadIndex(const Pass& pass, int aValue);
 
     // The progress of the Read-ALL that runs now (SetProgressFrm); null outside Read-ALL.
     ReadAllProgress* SetProgressFrm() const { return FSetProgressFrm.get(); }
@@ -132,8 +134,6 @@ public:
     const ReadBackVariant& Variant() const { return FVariant; }
 
 private:
-    using Ticket = PendingAnswers::Ticket;
-
     // Runs a command's handler with the command's hold: the command runs from here until it ends
     // (HandlerReturned), also when the handler ends with an error.
     void Run(Hold hold, const std::function<void()>& handler);
@@ -153,11 +153,9 @@ private:
     const Pass& Passed() const { return FHold->Passed(); }
 
     void Pause();
-    // The count query as the model writes it, and the record request: the ticket of the request
-    // written, 0 when the link did not take it.
+    // The count query as the model writes it: the ticket of the request written, 0 when the link
+    // did not take it.
     Ticket SendQueryCount(const Pass& pass);
-    Ticket QueryCountInOneCall(const Pass& pass);
-    Ticket ReadIndex(const Pass& pass, int aValue);
     void Message(const QString& text);
     // The index of an edit as entered; false (after the message) when it holds no whole number.
     bool EnteredIndex(const QString& value, qint64& n);

@@ -88,6 +88,20 @@ protected:
         return n;
     }
 
+    // Double clicks on the button, 20 and then 120 ms apart, while the meter holds its answers to
+    // `code`: each waits until the program has taken its presses in, then lets the first answer go.
+    void DoubleClicksWhileHeld(QToolButton* button, uint8_t code) {
+        Hold(code);
+        for (const int delayMs : {20, 120}) {
+            XClick(button, 2, delayMs);
+            ASSERT_TRUE(XDone());
+            ASSERT_TRUE(Kept(1));
+            Release(1);
+            Settle([&] { return !Running(); });
+        }
+        ReleaseAll(code);
+    }
+
     // Waits for the condition, then serves a while longer: a second command a click let through
     // would show meanwhile.
     void Settle(const std::function<bool()>& condition) {
@@ -104,30 +118,14 @@ TEST_P(MemoryCommandsByClick, ADoubleClickIsOneCommand) {
     LongBound();
     ReadDeleteTabControls& tab = ReadDeleteTab();
     tab.cxEdtDelIndex->setText("2");
-    Hold(ccQueryCount);
-    for (const int delayMs : {20, 120}) {
-        XClick(tab.btnDeleteIndex, 2, delayMs);
-        ASSERT_TRUE(XDone());
-        ASSERT_TRUE(Kept(1));
-        Release(1);
-        Settle([&] { return !Running(); });
-    }
-    ReleaseAll(ccQueryCount);
+    ASSERT_NO_FATAL_FAILURE(DoubleClicksWhileHeld(tab.btnDeleteIndex, ccQueryCount));
     EXPECT_THAT(Written(), ElementsAre(ccDeleteIndex, ccQueryCount, ccDeleteIndex, ccQueryCount));
     EXPECT_EQ(Sim.RecordCount(nullptr), 3u);
     EXPECT_EQ(Count(), "3");
 
     Sim.ClearWritten(nullptr);
     tab.cxEdtReadIndex->setText("1");
-    Hold(ccReadIndex);
-    for (const int delayMs : {20, 120}) {
-        XClick(tab.btnReadIndex, 2, delayMs);
-        ASSERT_TRUE(XDone());
-        ASSERT_TRUE(Kept(1));
-        Release(1);
-        Settle([&] { return !Running(); });
-    }
-    ReleaseAll(ccReadIndex);
+    ASSERT_NO_FATAL_FAILURE(DoubleClicksWhileHeld(tab.btnReadIndex, ccReadIndex));
     EXPECT_THAT(Written(), ElementsAre(ccStream, ccReadIndex, ccReadIndex))
         << "paused once, one request per double click";
     EXPECT_EQ(Recalled(), 2);

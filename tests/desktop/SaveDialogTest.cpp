@@ -198,6 +198,18 @@ protected:
             preview->findChild<QToolBar*>()->widgetForAction(preview->findChild<QAction*>("actionPrint")));
     }
 
+    // Prints from the preview by its Print button, `typed` typed into the save dialog; waits until
+    // `written` exists and the print and every dialog have ended.
+    bool PrintAs(QToolButton* print, GridPrintPreview* preview, const QString& typed,
+                 const QString& written) {
+        TypeIntoDialog(typed);
+        XClick(print);
+        const bool ended = WaitUntil(
+            [&] { return QFile::exists(dir.filePath(written)) && !preview->Printing() && NoModal(); },
+            120000);
+        return WaitForX() && ended;
+    }
+
 private:
     QTimer FWatchdog;
     std::set<QString> FAnswered;
@@ -248,11 +260,7 @@ TEST_F(SaveDialogTest, PrintToPdfNoBringsTheDialogBack) {
     QToolButton* print = OpenGridPreview(200, preview);
     ASSERT_NE(print, nullptr);
     replies << QStringLiteral("g2");
-    TypeIntoDialog(QStringLiteral("g1"));
-    XClick(print);
-    ASSERT_TRUE(WaitUntil(
-        [&] { return QFile::exists(dir.filePath("g2.pdf")) && !preview->Printing() && NoModal(); }, 120000));
-    EXPECT_TRUE(WaitForX());
+    ASSERT_TRUE(PrintAs(print, preview, QStringLiteral("g1"), QStringLiteral("g2.pdf")));
     EXPECT_EQ(questions, QStringList{Question("g1.pdf")});
     EXPECT_EQ(Read("g1.pdf"), "old");
     EXPECT_TRUE(Read("g2.pdf").startsWith("%PDF")) << Read("g2.pdf").left(20).toStdString();
@@ -270,11 +278,7 @@ TEST_F(SaveDialogTest, PrintToPdfRefusesAFoldersName) {
     QToolButton* print = OpenGridPreview(20, preview);
     ASSERT_NE(print, nullptr);
     replies << QStringLiteral("q4");
-    TypeIntoDialog(QStringLiteral("q3.x"));
-    XClick(print);
-    ASSERT_TRUE(WaitUntil(
-        [&] { return QFile::exists(dir.filePath("q4.pdf")) && !preview->Printing() && NoModal(); }, 120000));
-    EXPECT_TRUE(WaitForX());
+    ASSERT_TRUE(PrintAs(print, preview, QStringLiteral("q3.x"), QStringLiteral("q4.pdf")));
     EXPECT_TRUE(questions.isEmpty()) << questions.join('\n').toStdString();
     EXPECT_EQ(messages, QStringList{"q3.x.pdf is a folder.\nPlease choose a different file name."});
     EXPECT_TRUE(QDir(dir.filePath("q3.x.pdf/inside")).exists());

@@ -98,10 +98,9 @@ void ChartPrintPreview::BuildToolBar() {
     connect(FLandscape, &QAction::triggered, FView, &QPrintPreviewWidget::setLandscapeOrientation);
     bar->addSeparator();
 
-    connect(bar->AddCommand("actionPageSetup", "page-setup", QStringLiteral("Page setup")), &QAction::triggered,
-            this, &ChartPrintPreview::PageSetup);
-    connect(bar->AddCommand("actionPrint", "printer", QStringLiteral("Print")), &QAction::triggered, this,
-            &ChartPrintPreview::Print);
+    const PreviewToolBar::PrintCommands print = bar->AddPrintCommands();
+    connect(print.PageSetup, &QAction::triggered, this, &ChartPrintPreview::PageSetup);
+    connect(print.Print, &QAction::triggered, this, &ChartPrintPreview::Print);
 }
 
 void ChartPrintPreview::ShowState() {

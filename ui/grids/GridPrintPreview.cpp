@@ -136,10 +136,9 @@ void GridPrintPreview::BuildToolBar() {
     connect(facing, &QAction::triggered, this, [this] { FView->SetSpread(PrintPageView::Spread::Facing); });
     bar->addSeparator();
 
-    connect(bar->AddCommand("actionPageSetup", "page-setup", QStringLiteral("Page setup")), &QAction::triggered,
-            this, &GridPrintPreview::PageSetup);
-    connect(bar->AddCommand("actionPrint", "printer", QStringLiteral("Print")), &QAction::triggered, this,
-            &GridPrintPreview::Print);
+    const PreviewToolBar::PrintCommands print = bar->AddPrintCommands();
+    connect(print.PageSetup, &QAction::triggered, this, &GridPrintPreview::PageSetup);
+    connect(print.Print, &QAction::triggered, this, &GridPrintPreview::Print);
 }
 
 void GridPrintPreview::LayOut() {

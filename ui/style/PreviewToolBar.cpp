@@ -53,3 +53,8 @@ PreviewToolBar::Pair PreviewToolBar::AddOrientationCommands() {
     return AddChoice({"actionPortrait", "layout-portrait", QStringLiteral("Portrait")},
                      {"actionLandscape", "layout-landscape", QStringLiteral("Landscape")}, Checked::One);
 }
+
+PreviewToolBar::PrintCommands PreviewToolBar::AddPrintCommands() {
+    return {AddCommand("actionPageSetup", "page-setup", QStringLiteral("Page setup")),
+            AddCommand("actionPrint", "printer", QStringLiteral("Print"))};
+}

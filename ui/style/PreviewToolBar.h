@@ -32,4 +32,10 @@ public:
     Pair AddFitCommands();
     // "Portrait" and "Landscape".
     Pair AddOrientationCommands();
+    // "Page setup" and "Print", last on the bar.
+    struct PrintCommands {
+        QAction* PageSetup;
+        QAction* Print;
+    };
+    PrintCommands AddPrintCommands();
 };

@@ -20,23 +20,9 @@ namespace {
 
 const MeterModel kModels[] = {MeterModel::A, MeterModel::B, MeterModel::C};
 
-// Serves events until the condition holds or a generous bound has passed.
-bool ServeUntil(const std::function<bool()>& condition, int boundMs = 10000) {
-    const QDeadlineTimer bound(boundMs);
-    while (!condition() && !bound.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    return condition();
-}
-
 // A core that knows a count of 3, after a live reading, with "2" in both index edits.
 struct EndCore {
-    explicit EndCore(MeterModel model) : m(model), cmd(m.core.StoredRecords()) {
-        m.Feed(Reading{});
-        m.SetCount(3);
-        cmd.cxEdtReadIndexCurChange("2");
-        cmd.cxEdtDelIndexCurChange("2");
-        m.writes.clear();
-    }
+    explicit EndCore(MeterModel model) : m(model), cmd(m.core.StoredRecords()) { m.KnowThreeRecords(); }
     bool Running() const { return cmd.MemoryCommandRunning(); }
     // Another command that writes: true when the gate let it in.
     bool OtherCommandRuns() {

@@ -26,25 +26,11 @@ using HostFrames::WholeFrames;
 
 const MeterModel kModels[] = {MeterModel::A, MeterModel::B, MeterModel::C};
 
-// Serves events until the condition holds or a generous bound has passed.
-bool ServeUntil(const std::function<bool()>& condition, int boundMs = 10000) {
-    const QDeadlineTimer bound(boundMs);
-    while (!condition() && !bound.hasExpired()) {
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return condition();
-}
-
 // A core connected to a meter that holds 3 records, after one live reading, with every message
 // of the commands kept and the range dialog answered with its first item.
 struct GatedCore {
     explicit GatedCore(MeterModel model) : m(model), cmd(m.core.StoredRecords()) {
-        m.Feed(Reading{});
-        m.SetCount(3);
-        cmd.cxEdtReadIndexCurChange("2");
-        cmd.cxEdtDelIndexCurChange("2");
+        m.KnowThreeRecords();
         MeterCommands& c = m.core.Commands();
         c.ShowMessage = [this](const QString& text) { m.messages << text; };
         c.ShowWarning = [this](const QString& text) { m.messages << "warning: " + text; };
@@ -52,7 +38,6 @@ struct GatedCore {
             ++rangeAsked;
             return MeterCommands::RangeChoice{true, 0};
         };
-        m.writes.clear();
     }
 
     // What a command may change besides writing: the stream state, the flags, the LCD labels it

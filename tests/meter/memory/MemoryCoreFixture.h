@@ -7,9 +7,21 @@
 #include "tests/common/ZoneAndLocale.h"
 #include "tests/meter/live/LiveCoreFixture.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
+#include <functional>
 #include <vector>
 
 namespace memory {
+
+// Serves events, sleeping between them, until the condition holds or a generous bound has passed.
+inline bool ServeUntil(const std::function<bool()>& condition, int boundMs = 10000) {
+    const QDeadlineTimer bound(boundMs);
+    while (!condition() && !bound.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    return condition();
+}
 
 using Bytes = std::vector<uint8_t>;
 
@@ -61,6 +73,16 @@ public:
         return Gated::Run(core.Gate(), [this](const CommandGate::Pass& pass) {
             core.StoredRecords().QueryCountInOneWrite(pass);
         });
+    }
+
+    // Ready for the commands of the tab: after a live reading, a count of 3 known, "2" in both
+    // index edits, nothing written yet.
+    void KnowThreeRecords() {
+        Feed(live::Reading{});
+        SetCount(3);
+        core.StoredRecords().cxEdtReadIndexCurChange("2");
+        core.StoredRecords().cxEdtDelIndexCurChange("2");
+        writes.clear();
     }
 
     void FeedRecall(uint32_t packed, const live::Reading& r) { FeedBytes(RecallFrame(packed, r)); }

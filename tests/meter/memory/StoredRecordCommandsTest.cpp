@@ -381,14 +381,6 @@ INSTANTIATE_TEST_SUITE_P(Pairs, OneMemoryCommandAtATime,
                                     std::get<1>(info.param).name + "_then_" + std::get<2>(info.param).name;
                          });
 
-// Serves events until the condition holds or a generous bound has passed.
-bool ServeUntil(const std::function<bool()>& condition, int boundMs = 10000) {
-    const QDeadlineTimer bound(boundMs);
-    while (!condition() && !bound.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    return condition();
-}
-
 // A command that the meter never answers ends AnswerTimeoutMs after its handler returned; its
 // request is taken as lost once LostAfterMs have passed, so that the next command's answer is
 // that command's own.

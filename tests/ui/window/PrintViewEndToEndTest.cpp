@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 struct PrintViewCase {
@@ -22,15 +24,25 @@ struct PrintViewCase {
     const char* locale; // of the C library and of Qt
 };
 
-class PrintViewEndToEnd : public ProgramFixture, public ::testing::WithParamInterface<PrintViewCase> {};
+class PrintViewEndToEnd : public ProgramFixture, public ::testing::WithParamInterface<PrintViewCase> {
+protected:
+    // The case's locale for the C library and Qt, the program started and connected, five rows
+    // recorded.
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        user.emplace(GetParam().locale, QLocale(Locale()));
+        ASSERT_TRUE(user->Ok()) << GetParam().locale << " is missing (Debian: locales-all)";
+        Start(GetParam().model);
+        ASSERT_TRUE(Connect());
+        ASSERT_TRUE(Record(5));
+    }
+    // "C", "de_DE": as the pictures name it.
+    QString Locale() const { return QString::fromLatin1(GetParam().locale).section('.', 0, 0); }
+
+    std::optional<ScopedUserLocale> user;
+};
 
 TEST_P(PrintViewEndToEnd, PreviewKeepsTheRowsOfTheMomentWhileRecordingGoesOn) {
-    ScopedUserLocale user(GetParam().locale,
-                          QLocale(QString::fromLatin1(GetParam().locale).section('.', 0, 0)));
-    ASSERT_TRUE(user.Ok()) << GetParam().locale << " is missing (Debian: locales-all)";
-    Start(GetParam().model);
-    ASSERT_TRUE(Connect());
-    ASSERT_TRUE(Record(5));
     const int rows = Rows();
     const QString last = Cell(rows - 1, "DateTime");
 
@@ -62,20 +74,12 @@ TEST_P(PrintViewEndToEnd, PreviewKeepsTheRowsOfTheMomentWhileRecordingGoesOn) {
         }
     EXPECT_GT(white, page.width() * page.height() / 2) << "a white page";
     EXPECT_GT(dark, 200) << "lines and text on it";
-    EXPECT_TRUE(
-        Shot(preview,
-             QStringLiteral("print_view_%1").arg(QString::fromLatin1(GetParam().locale).section('.', 0, 0))));
+    EXPECT_TRUE(Shot(preview, QStringLiteral("print_view_%1").arg(Locale())));
     preview->close();
 }
 
 // The chart's "Print View": the chart of the readings on a white page, the whole tool bar in sight.
 TEST_P(PrintViewEndToEnd, ChartPreviewShowsTheChartOnItsPage) {
-    ScopedUserLocale user(GetParam().locale,
-                          QLocale(QString::fromLatin1(GetParam().locale).section('.', 0, 0)));
-    ASSERT_TRUE(user.Ok()) << GetParam().locale << " is missing (Debian: locales-all)";
-    Start(GetParam().model);
-    ASSERT_TRUE(Connect());
-    ASSERT_TRUE(Record(5));
     bool seen = false;
     QTimer::singleShot(0, window, [&] {
         auto* preview = qobject_cast<ChartPrintPreview*>(QApplication::activeModalWidget());
@@ -96,9 +100,7 @@ TEST_P(PrintViewEndToEnd, ChartPreviewShowsTheChartOnItsPage) {
             }
         EXPECT_GT(white, shown.width() * shown.height() / 8) << "a white page";
         EXPECT_GT(dark, 200) << "the chart's lines and labels on it";
-        EXPECT_TRUE(Shot(
-            preview,
-            QStringLiteral("chart_view_%1").arg(QString::fromLatin1(GetParam().locale).section('.', 0, 0))));
+        EXPECT_TRUE(Shot(preview, QStringLiteral("chart_view_%1").arg(Locale())));
         preview->reject();
     });
     Button("spBtnViewBmp")->click();
